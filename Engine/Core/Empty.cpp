@@ -1,0 +1,1 @@
+// Anchor translation unit so that layers with no sources yet still form a library.
