@@ -1,0 +1,102 @@
+#include "Engine/Core/Dispatch.h"
+
+#include "Engine/Core/Log.h"
+
+#include <exception>
+
+namespace engine {
+
+void MainThreadQueue::Post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+}
+
+int MainThreadQueue::Drain() {
+    std::deque<std::function<void()>> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(queue_);
+    }
+    int count = 0;
+    for (auto& work : ready) {
+        ++count;
+        try {
+            work();
+        } catch (const std::exception& e) {
+            LogException("MainThread", e.what());
+        } catch (...) {
+            LogException("MainThread", "unknown exception in a main-thread continuation");
+        }
+    }
+    return count;
+}
+
+bool MainThreadQueue::Empty() const {
+    std::lock_guard lock(mutex_);
+    return queue_.empty();
+}
+
+WorkerPool::WorkerPool(int threads) {
+    if (threads < 1) threads = 1;
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+void WorkerPool::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
+void WorkerPool::Run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_ && jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+            ++busy_;
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            LogException("Worker", e.what());
+        } catch (...) {
+            LogException("Worker", "unknown exception in a worker job");
+        }
+        {
+            std::lock_guard lock(mutex_);
+            --busy_;
+        }
+        idle_.notify_all();
+    }
+}
+
+WorkerPool& Workers() {
+    static WorkerPool pool(2);
+    return pool;
+}
+
+MainThreadQueue& MainThread() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+}  // namespace engine
