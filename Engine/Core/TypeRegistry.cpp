@@ -1,0 +1,302 @@
+#include "Engine/Core/TypeRegistry.h"
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+
+namespace engine {
+
+void LoadContext::Error(const std::string& message) { errors.push_back(Where() + ": " + message); }
+void LoadContext::Warning(const std::string& message) { warnings.push_back(Where() + ": " + message); }
+
+std::string LoadContext::Where() const {
+    std::string where = file.empty() ? "<data>" : file;
+    if (!objectPath.empty()) where += ", object \"" + objectPath + "\"";
+    if (!field.empty()) where += ", field \"" + field + "\"";
+    return where;
+}
+
+std::vector<const TypeInfo*> TypeInfo::Chain() const {
+    std::vector<const TypeInfo*> chain;
+    const TypeInfo* current = this;
+    // Single-inheritance chain through the first registered base; interfaces have no fields.
+    while (current) {
+        chain.push_back(current);
+        const TypeInfo* next = nullptr;
+        for (const auto& base : current->baseTypes)
+            if ((next = TypeRegistry::Get().Find(base))) break;
+        if (std::find(chain.begin(), chain.end(), next) != chain.end()) break;
+        current = next;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** declaring) const {
+    auto chain = Chain();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const FieldInfo& f : (*it)->fields) {
+            if (f.name == fieldName) {
+                if (declaring) *declaring = *it;
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, const TypeInfo** declaring) const {
+    auto chain = Chain();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const MethodInfo& m : (*it)->methods) {
+            if (m.name == methodName) {
+                if (declaring) *declaring = *it;
+                return &m;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(std::type_index type) const {
+    for (const TypeInfo* t : Chain())
+        if (t->cppType == type) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::OfComponent(const Component& c) const { return Find(std::type_index(typeid(c))); }
+const TypeInfo* TypeRegistry::OfAsset(const Asset& a) const { return Find(std::type_index(typeid(a))); }
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
+void TypeRegistry::ForEachField(Component& c, const std::function<void(const FieldInfo&, void* self)>& fn) const {
+    const TypeInfo* info = OfComponent(c);
+    if (!info) return;
+    for (const TypeInfo* t : info->Chain()) {
+        if (!t->castComponent) continue;
+        void* self = t->castComponent(&c);
+        if (!self) continue;
+        for (const FieldInfo& f : t->fields) fn(f, self);
+    }
+}
+
+void TypeRegistry::ForEachField(Asset& a, const std::function<void(const FieldInfo&, void* self)>& fn) const {
+    const TypeInfo* info = OfAsset(a);
+    if (!info) return;
+    for (const TypeInfo* t : info->Chain()) {
+        if (!t->castAsset) continue;
+        void* self = t->castAsset(&a);
+        if (!self) continue;
+        for (const FieldInfo& f : t->fields) fn(f, self);
+    }
+}
+
+bool TypeRegistry::SetField(Component& c, std::string_view field, const Variant& value) const {
+    const TypeInfo* info = OfComponent(c);
+    const TypeInfo* declaring = nullptr;
+    const FieldInfo* f = info ? info->FindField(field, &declaring) : nullptr;
+    if (!f || !declaring->castComponent) return false;
+    return f->set(declaring->castComponent(&c), value);
+}
+
+bool TypeRegistry::GetField(const Component& c, std::string_view field, Variant& out) const {
+    const TypeInfo* info = OfComponent(c);
+    const TypeInfo* declaring = nullptr;
+    const FieldInfo* f = info ? info->FindField(field, &declaring) : nullptr;
+    if (!f || !declaring->castComponent) return false;
+    out = f->get(declaring->castComponent(const_cast<Component*>(&c)));
+    return true;
+}
+
+bool TypeRegistry::Call(Component& c, std::string_view method, const Variant& arg, Variant* result) const {
+    const TypeInfo* info = OfComponent(c);
+    const TypeInfo* declaring = nullptr;
+    const MethodInfo* m = info ? info->FindMethod(method, &declaring) : nullptr;
+    if (!m || !declaring->castComponent) return false;
+    Variant r;
+    bool ok = m->invoke(declaring->castComponent(&c), arg, r);
+    if (result) *result = std::move(r);
+    return ok;
+}
+
+bool TypeRegistry::HasMethod(const Component& c, std::string_view method) const {
+    const TypeInfo* info = OfComponent(c);
+    return info && info->FindMethod(method);
+}
+
+namespace detail {
+
+const char* JsonKindName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        default: return "an unsupported value";
+    }
+}
+
+bool ReadVectorComponents(const Json& j, float* out, int count, LoadContext& ctx) {
+    static const char* names[] = {"x", "y", "z", "w"};
+    if (j.is_array()) {
+        if (static_cast<int>(j.size()) != count) {
+            ctx.Error("expected " + std::to_string(count) + " numbers, found " + std::to_string(j.size()));
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!j[i].is_number()) {
+                ctx.Error("expected numbers in the vector");
+                return false;
+            }
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        for (int i = 0; i < count; ++i) {
+            auto it = j.find(names[i]);
+            if (it == j.end()) continue;  // absent components keep their defaults
+            if (!it->is_number()) {
+                ctx.Error(std::string("expected a number for \"") + names[i] + "\"");
+                return false;
+            }
+            out[i] = it->get<float>();
+        }
+        return true;
+    }
+    ctx.Error(std::string("expected a vector, found ") + JsonKindName(j));
+    return false;
+}
+
+Json WriteVectorComponents(const float* in, int count) {
+    Json a = Json::array();
+    for (int i = 0; i < count; ++i) a.push_back(in[i]);
+    return a;
+}
+
+GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, bool& isNull) {
+    isNull = false;
+    if (j.is_null()) {
+        isNull = true;
+        return nullptr;
+    }
+    if (!j.is_object() || !j.contains("$ref") || !j["$ref"].is_number_integer()) {
+        ctx.Error(std::string("expected a reference {\"$ref\": id}, found ") + JsonKindName(j));
+        return nullptr;
+    }
+    if (!ctx.resolveObject) {
+        ctx.Error("references are not available here");
+        return nullptr;
+    }
+    int64_t id = j["$ref"].get<int64_t>();
+    GameObject* target = ctx.resolveObject(id);
+    if (!target) ctx.Error("dangling reference to object id " + std::to_string(id));
+    return target;
+}
+
+Component* ResolveComponentRef(const Json& j, LoadContext& ctx, bool& isNull,
+                               const std::function<bool(Component*)>& matches) {
+    GameObject* target = ResolveObjectRef(j, ctx, isNull);
+    if (!target) return nullptr;
+    if (auto comp = j.find("comp"); comp != j.end()) {
+        if (!comp->is_number_integer()) {
+            ctx.Error("\"comp\" must be a component index");
+            return nullptr;
+        }
+        int64_t index = comp->get<int64_t>();
+        const auto& list = target->components();
+        if (index < 0 || index >= static_cast<int64_t>(list.size())) {
+            ctx.Error("dangling reference to component " + std::to_string(index) + " of \"" + target->Path() + "\"");
+            return nullptr;
+        }
+        Component* c = list[static_cast<size_t>(index)].get();
+        if (!matches(c)) {
+            ctx.Error("component " + std::to_string(index) + " of \"" + target->Path() + "\" is of the wrong type");
+            return nullptr;
+        }
+        return c;
+    }
+    for (const auto& c : target->components())
+        if (matches(c.get())) return c.get();
+    ctx.Error("\"" + target->Path() + "\" has no component of the referenced type");
+    return nullptr;
+}
+
+Json WriteRef(const HandleTarget* target) {
+    if (!target) return nullptr;
+    return Json{{"$ref", target->Id()}};
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
+
+}  // namespace detail
+
+bool FieldCodec<Quaternion>::Read(Quaternion& out, const Json& j, LoadContext& ctx) {
+    if (j.is_object() && j.contains("euler")) {
+        Vector3 e;
+        if (!detail::ReadVectorComponents(j["euler"], &e.x, 3, ctx)) return false;
+        out = Quaternion::Euler(e);
+        return true;
+    }
+    float v[4] = {0, 0, 0, 1};
+    if (!detail::ReadVectorComponents(j, v, 4, ctx)) return false;
+    out = Quaternion(v[0], v[1], v[2], v[3]).Normalized();
+    return true;
+}
+
+Json FieldCodec<Quaternion>::Write(const Quaternion& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& j, LoadContext& ctx) {
+    bool isNull = false;
+    GameObject* target = detail::ResolveObjectRef(j, ctx, isNull);
+    if (isNull) return out = nullptr, true;
+    if (!target) return false;
+    out = Ref<GameObject>(target);
+    return true;
+}
+
+Json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v) { return detail::WriteRef(v.Get()); }
+
+void FieldCodec<Ref<GameObject>>::Copy(Ref<GameObject>& dst, const Ref<GameObject>& src, const CopyContext& ctx) {
+    GameObject* target = src.Get();
+    if (target && ctx.remap) {
+        dst = Ref<GameObject>(dynamic_cast<GameObject*>(ctx.remap(target)));
+    } else {
+        dst = src;
+    }
+}
+
+}  // namespace engine
