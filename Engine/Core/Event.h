@@ -22,13 +22,20 @@ public:
         return Add(Ref<HandleTarget>(&owner), true, std::move(handler));
     }
     void Unsubscribe(int token) {
+        if (dispatching_ > 0) {
+            pendingRemovals_.push_back(token);
+            return;
+        }
         for (auto& e : entries_)
             if (e.token == token) e.removed = true;
-        if (dispatching_ == 0) Compact();
+        Compact();
     }
     void Clear() {
-        for (auto& e : entries_) e.removed = true;
-        if (dispatching_ == 0) Compact();
+        if (dispatching_ > 0) {
+            for (auto& e : entries_) pendingRemovals_.push_back(e.token);
+            return;
+        }
+        entries_.clear();
     }
     int Count() const {
         int n = 0;
@@ -51,7 +58,13 @@ public:
             h(args...);
         }
         --dispatching_;
-        if (dispatching_ == 0) Compact();
+        if (dispatching_ == 0) {
+            for (int token : pendingRemovals_)
+                for (auto& e : entries_)
+                    if (e.token == token) e.removed = true;
+            pendingRemovals_.clear();
+            Compact();
+        }
     }
 
 private:
@@ -72,6 +85,7 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::vector<int> pendingRemovals_;
     int nextToken_ = 1;
     int dispatching_ = 0;
 };

@@ -66,7 +66,7 @@ double UnscaledNow();
 template <RoutineWait::Kind K>
 struct SimpleWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().wait = RoutineWait{K}; }
+    void await_suspend(Routine::Handle h) const { h.promise().wait = RoutineWait{K, 0, 0, {}, 0}; }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

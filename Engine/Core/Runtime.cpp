@@ -587,6 +587,7 @@ bool Runtime::RoutineReady(RoutineEntry& e, RoutineWait::Kind phase) {
     using K = RoutineWait::Kind;
     if (w.kind == K::FixedStep) return phase == K::FixedStep && e.lastFixedStep != fixedStepCount;
     if (phase == K::FixedStep) return false;
+    if (w.kind == K::EndOfFrame) return phase == K::EndOfFrame;
     if (e.lastFrame == Time::frameCount()) return false;  // at most once per frame
     switch (w.kind) {
         case K::NextFrame: return phase == K::NextFrame;
