@@ -14,7 +14,8 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target shipwreck
 
 run: build
-	$(BUILD_DIR)/shipwreck $(ARGS)
+	rm -rf $(BUILD_DIR)/run-data
+	$(BUILD_DIR)/shipwreck --data-dir $(BUILD_DIR)/run-data $(ARGS)
 
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSHIPWRECK_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"

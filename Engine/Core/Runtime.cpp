@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Dispatch.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Observations.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Core/TypeRegistry.h"
 
@@ -181,6 +182,7 @@ void Runtime::SwitchScene() {
                 SafeCall(*comp, "OnSceneLoaded", [comp] { comp->OnSceneLoaded(); });
         }
     }
+    Observe(ObservationKind::Scene, "scene \"" + active_->name() + "\" loaded");
     sceneLoaded.Invoke(*active_);
 }
 

@@ -1,0 +1,139 @@
+#include "App/Runner.h"
+
+#include "App/RunScript.h"
+#include "Core/GameTypes.h"
+#include "Engine/Core/Assets.h"
+#include "Engine/Core/EngineTypes.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Observations.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneLoader.h"
+#include "Engine/Core/Time.h"
+#include "Sdk/SdkTypes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+#ifndef SHIPWRECK_ASSETS_DIR
+#define SHIPWRECK_ASSETS_DIR "Assets"
+#endif
+
+namespace {
+
+constexpr const char* SceneListPath = "Scenes/SceneList";
+constexpr const char* DefaultRunPath = "Runs/Default";
+
+std::string Stamp(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "[%8.2f] ", seconds);
+    return buffer;
+}
+
+void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
+    using Json = RunScript::Json;
+    script.Define("say", [&out](const Json& step, std::string& error) {
+        if (!step.contains("text") || !step["text"].is_string()) {
+            error = "\"say\" needs a \"text\"";
+            return false;
+        }
+        out << Stamp(engine::Time::unscaledTime()) << "note: " << step["text"].get<std::string>() << "\n";
+        return true;
+    });
+    script.Define("timeScale", [](const Json& step, std::string& error) {
+        if (!step.contains("value") || !step["value"].is_number() || step["value"].get<double>() < 0) {
+            error = "\"timeScale\" needs a \"value\" of 0 or more";
+            return false;
+        }
+        engine::Time::SetTimeScale(step["value"].get<float>());
+        return true;
+    });
+    script.Define("background", [&rt](const Json& step, std::string& error) {
+        if (!step.contains("value") || !step["value"].is_boolean()) {
+            error = "\"background\" needs a boolean \"value\"";
+            return false;
+        }
+        rt.SetPaused(step["value"].get<bool>());
+        return true;
+    });
+    script.Define("scene", [&rt](const Json& step, std::string& error) {
+        if (!step.contains("name") || !step["name"].is_string()) {
+            error = "\"scene\" needs a \"name\"";
+            return false;
+        }
+        if (!rt.LoadScene(step["name"].get<std::string>())) {
+            error = "unknown scene";
+            return false;
+        }
+        return true;
+    });
+    script.Define("quit", [&rt](const Json&, std::string&) {
+        rt.Quit();
+        return true;
+    });
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    engine::SetLogMainThread();
+    engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        err << "shipwreck: cannot create the data folder \"" << options.dataDir << "\": " << ec.message() << "\n";
+        return 1;
+    }
+
+    engine::RegisterEngineTypes();
+    RegisterSdkTypes();
+    RegisterGameTypes();
+
+    engine::Runtime& rt = engine::Runtime::Get();
+    std::vector<engine::SceneEntry> scenes;
+    std::string error;
+    if (!engine::SceneLoader::ReadSceneList(SceneListPath, scenes, error) || scenes.empty()) {
+        err << "shipwreck: cannot read the scene list: " << (error.empty() ? "it is empty" : error) << "\n";
+        return 1;
+    }
+    rt.SetSceneRegistry(scenes);
+    rt.SetSceneBuilder(engine::SceneLoader::Builder());
+
+    RunScript script;
+    DefineActions(script, out, rt);
+    std::optional<RunScript::Json> runDoc;
+    if (options.runFile.empty()) {
+        runDoc = engine::Assets::ReadJson(DefaultRunPath, error);
+    } else {
+        runDoc = engine::Assets::ReadJsonFile(options.runFile, error);
+    }
+    if (!runDoc || !script.Load(*runDoc, error)) {
+        err << "shipwreck: bad run file: " << error << "\n";
+        return 1;
+    }
+
+    int observer = engine::AddObservationListener([&out](engine::ObservationKind kind, const std::string& text) {
+        out << Stamp(engine::Time::unscaledTime()) << engine::ObservationKindName(kind) << ": " << text << "\n";
+    });
+
+    std::string start = options.scene.empty() ? scenes.front().name : options.scene;
+    if (!rt.LoadSceneNow(start)) {
+        err << "shipwreck: cannot start in scene \"" << start << "\"\n";
+        engine::RemoveObservationListener(observer);
+        return 1;
+    }
+
+    double seconds = options.seconds.value_or(script.seconds());
+    float delta = 1.0f / script.fps();
+    script.RunDue(0);
+    while (engine::Time::unscaledTime() + 1e-9 < seconds && !rt.quitRequested()) {
+        rt.Frame(delta);
+        script.RunDue(engine::Time::unscaledTime());
+    }
+    if (!rt.quitRequested()) rt.Quit();
+    out << Stamp(engine::Time::unscaledTime()) << "end of run\n";
+    engine::RemoveObservationListener(observer);
+    rt.Reset();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "Core/GameTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterGameTypes() {}

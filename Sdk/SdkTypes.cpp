@@ -1,0 +1,5 @@
+#include "Sdk/SdkTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterSdkTypes() {}

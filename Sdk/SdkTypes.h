@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every services type that data can name.
+void RegisterSdkTypes();
