@@ -21,16 +21,16 @@ void GameObject::SetLayerRecursively(int layer) {
     for (GameObject* c : children_) c->SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchyActive() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (GameObject* c : children_) c->RefreshHierarchyActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    RefreshHierarchyActive();
     bool after = activeInHierarchy();
     if (before != after && scene_ && scene_->isLoaded()) Runtime::Get().OnActivationChanged(*this, after);
 }
@@ -51,6 +51,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    RefreshHierarchyActive();
 
     // An object follows its parent's scene; a kept object parented into a scene lives with it.
     if (parent_ && parent_->scene_ != scene_ && scene_ && parent_->scene_) {

@@ -38,7 +38,8 @@ public:
 
     // Activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: frame stages ask this for every component.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Hierarchy
@@ -152,16 +153,20 @@ private:
     friend class Scene;
     friend class Component;
     friend class SceneBuild;
+    friend class SceneLoader;
 
     void AttachComponent(std::unique_ptr<Component> component);
     void DetachChild(GameObject* child);
     void PropagateActivation(bool becameActive);
     void NotifyParentChanged();
+    // Recomputes the cached hierarchy flag of this object and its subtree.
+    void RefreshHierarchyActive();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool hidden_ = false;
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;

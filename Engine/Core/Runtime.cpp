@@ -254,6 +254,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
     }
+    o->RefreshHierarchyActive();
     return o;
 }
 
@@ -287,6 +288,7 @@ GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
     scene->loaded_ = false;
     GameObject* root = cloneTree(source, parent);
     root->name_ = source.name() + CloneSuffix;
+    root->RefreshHierarchyActive();
 
     const TypeRegistry& registry = TypeRegistry::Get();
     std::vector<std::pair<const Component*, Component*>> comps;

@@ -351,6 +351,7 @@ LoadReport SceneLoader::LoadJson(const Json& document, const std::string& fileLa
     SceneBuild builder(scene, fileLabel, report);
     for (const Json& o : *objects) builder.BuildObject(o, nullptr, 0);
     builder.ApplyFields();
+    for (GameObject* root : scene.roots()) root->RefreshHierarchyActive();
     return report;
 }
 
@@ -377,6 +378,7 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view path, GameObject* 
     SceneBuild builder(*scene, "template \"" + std::string(path) + "\"", report);
     GameObject* o = builder.BuildObject(instance, parent, 0);
     builder.ApplyFields();
+    if (o) o->RefreshHierarchyActive();
     scene->loaded_ = wasLoaded;
     for (const auto& e : report.errors) LogError("SceneLoader", e);
     for (const auto& w : report.warnings) LogWarning("SceneLoader", w);

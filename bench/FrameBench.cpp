@@ -1,0 +1,126 @@
+#include "Engine/Core/Assets.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneLoader.h"
+#include "Engine/Core/TypeRegistry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int ComponentCount = 10000;
+constexpr int ObjectCount = 1000;
+
+class Spinner : public engine::Component {
+public:
+    float angle = 0;
+    float speed = 1;
+    void OnFrame() override { angle += speed; }
+    static void Reflect(engine::TypeBuilder<Spinner>& type) {
+        type.Field("angle", &Spinner::angle);
+        type.Field("speed", &Spinner::speed);
+    }
+};
+
+// The baseline: the same work through a plain loop of virtual calls.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void OnFrame() = 0;
+};
+struct PlainSpinner : PlainBase {
+    float angle = 0;
+    float speed = 1;
+    void OnFrame() override { angle += speed; }
+};
+
+std::map<std::string, double>& Results() {
+    static std::map<std::string, double> results;
+    return results;
+}
+
+void BM_RuntimeFrame(benchmark::State& state) {
+    engine::Runtime& rt = engine::Runtime::Get();
+    rt.Reset();
+    rt.CreateScene("Bench");
+    for (int i = 0; i < ComponentCount / 10; ++i) {
+        auto* o = rt.CreateObject("O" + std::to_string(i));
+        for (int j = 0; j < 10; ++j) o->AddComponent<Spinner>();
+    }
+    rt.Frame(1.0f / 60);  // starts
+    for (auto _ : state) rt.Frame(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * ComponentCount);
+    rt.Reset();
+}
+BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    for (int i = 0; i < ComponentCount; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    for (auto _ : state) {
+        for (auto& o : objects) o->OnFrame();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * ComponentCount);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path WriteSceneFile() {
+    auto dir = std::filesystem::temp_directory_path() / "shipwreck-bench";
+    std::filesystem::create_directories(dir / "Scenes");
+    std::ofstream out(dir / "Scenes" / "Big.json");
+    out << "{\"objects\":[";
+    for (int i = 0; i < ObjectCount; ++i) {
+        if (i) out << ",";
+        out << "{\"id\":" << i + 1 << ",\"name\":\"Object " << i << "\",\"position\":[" << i << ",0,0]";
+        if (i > 0) out << ",\"parent\":" << (i / 10) + 1;
+        out << ",\"components\":[{\"type\":\"Spinner\",\"fields\":{\"speed\":" << (i % 7) << "}}]}";
+    }
+    out << "]}";
+    return dir;
+}
+
+void BM_LoadScene1000Objects(benchmark::State& state) {
+    auto dir = WriteSceneFile();
+    engine::Assets::SetRoot(dir);
+    engine::Runtime& rt = engine::Runtime::Get();
+    rt.Reset();
+    rt.SetSceneBuilder(engine::SceneLoader::Builder());
+    rt.SetSceneRegistry({{"Big", "Scenes/Big", 0}});
+    for (auto _ : state) {
+        if (!rt.LoadSceneNow("Big")) state.SkipWithError("scene did not load");
+    }
+    rt.Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) Results()[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::SetLogEcho(false);
+    engine::TypeRegistry::Get().Add<Spinner>("Spinner");
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto& r = Results();
+    if (r.count("BM_RuntimeFrame") && r.count("BM_PlainVirtualLoop") && r["BM_PlainVirtualLoop"] > 0)
+        std::printf("frame of 10,000 components / plain virtual loop: %.2fx\n", r["BM_RuntimeFrame"] / r["BM_PlainVirtualLoop"]);
+    return 0;
+}
