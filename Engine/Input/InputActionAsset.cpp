@@ -1,0 +1,259 @@
+#include "Engine/Input/InputActionAsset.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Input/InputSystem.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Accepts everything and keeps the first syntax error, so a broken file is reported with its place
+// without exceptions.
+class SyntaxCheck : public nlohmann::json_sax<Json> {
+public:
+    std::string error;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = ex.what();
+        return false;
+    }
+};
+
+struct Loader {
+    std::string source;
+    std::string error;  // first problem, with its place
+
+    bool Fail(const std::string& place, const std::string& what) {
+        if (error.empty()) error = place + ": " + what;
+        return false;
+    }
+
+    bool Text(const Json& object, const char* key, const std::string& place, std::string& out, bool required = false) {
+        const auto it = object.find(key);
+        if (it == object.end()) return required ? Fail(place, std::string("missing \"") + key + "\"") : true;
+        if (!it->is_string()) return Fail(place, std::string("\"") + key + "\" is not a text");
+        out = it->get<std::string>();
+        return true;
+    }
+
+    bool Flag(const Json& object, const char* key, const std::string& place, bool& out) {
+        const auto it = object.find(key);
+        if (it == object.end()) return true;
+        if (!it->is_boolean()) return Fail(place, std::string("\"") + key + "\" is not true or false");
+        out = it->get<bool>();
+        return true;
+    }
+
+    const Json* List(const Json& object, const char* key, const std::string& place) {
+        const auto it = object.find(key);
+        if (it == object.end()) return nullptr;
+        if (!it->is_array()) {
+            Fail(place, std::string("\"") + key + "\" is not a list");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Binding(const Json& j, const std::string& place, InputBinding& b) {
+        if (!j.is_object()) return Fail(place, "not an object");
+        return Text(j, "path", place, b.path) && Text(j, "name", place, b.name) && Text(j, "groups", place, b.groups) &&
+               Text(j, "interactions", place, b.interactions) && Flag(j, "isComposite", place, b.isComposite) &&
+               Flag(j, "isPartOfComposite", place, b.isPartOfComposite);
+    }
+
+    bool Action(const Json& j, const std::string& place, InputActionMap& map) {
+        if (!j.is_object()) return Fail(place, "not an object");
+        std::string name, type = "Button", kind = "Button", interactions;
+        if (!Text(j, "name", place, name, true) || !Text(j, "type", place, type) || !Text(j, "valueKind", place, kind) ||
+            !Text(j, "interactions", place, interactions)) {
+            return false;
+        }
+        if (name.empty()) return Fail(place, "empty action name");
+        if (map.FindAction(name)) return Fail(place, "second action named \"" + name + "\"");
+        InputActionType actionType;
+        if (type == "Button") actionType = InputActionType::Button;
+        else if (type == "Value") actionType = InputActionType::Value;
+        else if (type == "PassThrough") actionType = InputActionType::PassThrough;
+        else return Fail(place, "unknown type \"" + type + "\"");
+        InputValueKind valueKind;
+        if (kind == "Button") valueKind = InputValueKind::Button;
+        else if (kind == "Float") valueKind = InputValueKind::Float;
+        else if (kind == "Vector2") valueKind = InputValueKind::Vector2;
+        else return Fail(place, "unknown valueKind \"" + kind + "\"");
+
+        std::vector<InputBinding> bindings;
+        if (const Json* list = List(j, "bindings", place)) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                const std::string at = place + ".bindings[" + std::to_string(i) + "]";
+                InputBinding b;
+                if (!Binding((*list)[i], at, b)) return false;
+                if (b.isPartOfComposite && (bindings.empty() || !(bindings.back().isComposite || bindings.back().isPartOfComposite))) {
+                    return Fail(at, "composite part without a composite before it");
+                }
+                bindings.push_back(std::move(b));
+            }
+        } else if (!error.empty()) {
+            return false;
+        }
+        map.AddAction(std::move(name), actionType, valueKind, std::move(interactions), std::move(bindings));
+        return true;
+    }
+
+    bool Asset(const Json& root, InputActionAsset& asset) {
+        if (!root.is_object()) return Fail("top level", "not an object");
+        const Json* maps = List(root, "maps", "top level");
+        if (!maps) return error.empty() ? Fail("top level", "missing \"maps\"") : false;
+        for (size_t m = 0; m < maps->size(); ++m) {
+            const std::string place = "maps[" + std::to_string(m) + "]";
+            const Json& jm = (*maps)[m];
+            if (!jm.is_object()) return Fail(place, "not an object");
+            std::string name;
+            if (!Text(jm, "name", place, name, true)) return false;
+            if (name.empty()) return Fail(place, "empty map name");
+            if (asset.FindMap(name)) return Fail(place, "second map named \"" + name + "\"");
+            InputActionMap& map = asset.AddMap(name);
+            const Json* actions = List(jm, "actions", place);
+            if (!actions) {
+                if (!error.empty()) return false;
+                continue;
+            }
+            for (size_t a = 0; a < actions->size(); ++a) {
+                if (!Action((*actions)[a], place + ".actions[" + std::to_string(a) + "]", map)) return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+InputActionAsset::InputActionAsset(std::string name) : name_(std::move(name)) {}
+
+InputActionAsset::~InputActionAsset() {
+    if (system_) system_->Unregister(*this);
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
+    SyntaxCheck check;
+    if (!Json::sax_parse(text, &check) || !check.error.empty()) {
+        LogError("Input", "cannot read input actions " + std::string(source) + ": " +
+                              (check.error.empty() ? std::string("invalid JSON") : check.error));
+        return nullptr;
+    }
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        LogError("Input", "cannot read input actions " + std::string(source) + ": invalid JSON");
+        return nullptr;
+    }
+    std::string name;
+    if (root.is_object() && root.contains("name") && root["name"].is_string()) name = root["name"].get<std::string>();
+    auto asset = std::make_unique<InputActionAsset>(name);
+    Loader loader{std::string(source), {}};
+    if (!loader.Asset(root, *asset)) {
+        LogError("Input", "cannot read input actions " + std::string(source) + ": " + loader.error);
+        return nullptr;
+    }
+    return asset;
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::LoadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogError("Input", "cannot read input actions " + path.string() + ": the file cannot be opened");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str(), path.string());
+}
+
+InputActionMap& InputActionAsset::AddMap(std::string name) {
+    maps_.push_back(std::make_unique<InputActionMap>(*this, std::move(name)));
+    return *maps_.back();
+}
+
+InputActionMap* InputActionAsset::FindMap(std::string_view name) const {
+    for (const auto& map : maps_) {
+        if (map->Name() == name) return map.get();
+    }
+    return nullptr;
+}
+
+InputAction* InputActionAsset::FindAction(std::string_view path) const {
+    if (const size_t slash = path.find('/'); slash != std::string_view::npos) {
+        return FindAction(path.substr(0, slash), path.substr(slash + 1));
+    }
+    for (const auto& map : maps_) {
+        if (InputAction* action = map->FindAction(path)) return action;
+    }
+    return nullptr;
+}
+
+InputAction* InputActionAsset::FindAction(std::string_view map, std::string_view action) const {
+    const InputActionMap* m = FindMap(map);
+    return m ? m->FindAction(action) : nullptr;
+}
+
+void InputActionAsset::Enable() {
+    for (auto& map : maps_) map->Enable();
+}
+
+void InputActionAsset::Disable() {
+    for (auto& map : maps_) map->Disable();
+}
+
+bool InputActionAsset::IsEnabled() const {
+    for (const auto& map : maps_) {
+        if (map->IsEnabled()) return true;
+    }
+    return false;
+}
+
+void InputActionAsset::SetBindingMask(std::string group) {
+    mask_ = std::move(group);
+    RefreshAll();
+}
+
+void InputActionAsset::ClearBindingMask() {
+    mask_.reset();
+    RefreshAll();
+}
+
+void InputActionAsset::RemoveAllBindingOverrides() {
+    for (auto& map : maps_) {
+        for (auto& action : map->Actions()) action->RemoveAllBindingOverrides();
+    }
+}
+
+void InputActionAsset::RefreshAll() {
+    for (auto& map : maps_) {
+        for (auto& action : map->Actions()) action->Refresh();
+    }
+}
+
+void InputActionAsset::Update(const std::vector<const InputDevice*>& devices, double time) {
+    // By index: a listener may add maps or actions while this runs.
+    for (size_t m = 0; m < maps_.size(); ++m) {
+        const auto& actions = maps_[m]->Actions();
+        for (size_t a = 0; a < actions.size(); ++a) actions[a]->Update(devices, time);
+    }
+}
+
+}  // namespace engine
