@@ -1,0 +1,229 @@
+#include "Engine/Storage/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> failBeforeRename{false};
+std::atomic<unsigned long> tempCounter{0};
+
+std::string Describe(const fs::path& path, const std::string& what) { return path.generic_string() + ": " + what; }
+
+IoStatus ErrnoFailure(const fs::path& path, const char* action, int error) {
+    return IoStatus::Failure(error == ENOENT ? IoCode::NotFound : IoCode::IoError,
+                             Describe(path, std::string(action) + " failed: " + std::strerror(error)));
+}
+
+// '*' matches any run, '?' one byte; iterative with one backtrack point, so no blow-up.
+bool Matches(std::string_view name, std::string_view pattern) {
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; failure here is not worth failing the write for.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Files::FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool Files::DirectoryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+IoStatus Files::CreateDirectories(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return IoStatus::Failure(IoCode::IoError, Describe(folder, "cannot create folder: " + ec.message()));
+    if (!DirectoryExists(folder)) return IoStatus::Failure(IoCode::IoError, Describe(folder, "exists and is not a folder"));
+    return IoStatus::Success();
+}
+
+IoResult<std::vector<std::string>> Files::List(const fs::path& folder, std::string_view pattern) {
+    IoResult<std::vector<std::string>> result;
+    if (!DirectoryExists(folder)) {
+        result.status = IoStatus::Failure(IoCode::NotFound, Describe(folder, "no such folder"));
+        return result;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        std::string name = it->path().filename().string();
+        if (Matches(name, pattern)) result.value.push_back(it->path().generic_string());
+    }
+    if (ec) {
+        result.status = IoStatus::Failure(IoCode::IoError, Describe(folder, "cannot list: " + ec.message()));
+        result.value.clear();
+        return result;
+    }
+    std::sort(result.value.begin(), result.value.end());
+    return result;
+}
+
+IoStatus Files::Delete(const fs::path& path) {
+    std::error_code ec;
+    bool removed = fs::remove(path, ec);
+    if (ec) return IoStatus::Failure(IoCode::IoError, Describe(path, "cannot delete: " + ec.message()));
+    if (!removed) return IoStatus::Failure(IoCode::NotFound, Describe(path, "no such file"));
+    return IoStatus::Success();
+}
+
+IoResult<Bytes> Files::ReadBytes(const fs::path& path) {
+    IoResult<Bytes> result;
+    if (!FileExists(path)) {
+        result.status = IoStatus::Failure(Exists(path) ? IoCode::IoError : IoCode::NotFound,
+                                          Describe(path, Exists(path) ? "not a regular file" : "no such file"));
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.status = IoStatus::Failure(IoCode::IoError, Describe(path, "cannot open for reading"));
+        return result;
+    }
+    result.value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        result.status = IoStatus::Failure(IoCode::IoError, Describe(path, "read failed"));
+        result.value.clear();
+    }
+    return result;
+}
+
+IoResult<std::string> Files::ReadText(const fs::path& path) {
+    IoResult<Bytes> bytes = ReadBytes(path);
+    IoResult<std::string> result;
+    result.status = bytes.status;
+    if (!bytes.Ok()) return result;
+    std::size_t skip = 0;
+    if (bytes.value.size() >= 3 && bytes.value[0] == 0xEF && bytes.value[1] == 0xBB && bytes.value[2] == 0xBF) skip = 3;
+    result.value.assign(bytes.value.begin() + static_cast<std::ptrdiff_t>(skip), bytes.value.end());
+    return result;
+}
+
+IoStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    if (path.filename().empty()) return IoStatus::Failure(IoCode::InvalidName, Describe(path, "no file name"));
+    const fs::path folder = path.parent_path();
+    // Dot-prefixed and with its own suffix, so a listing by extension never picks up a leftover.
+    const fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                    std::to_string(tempCounter.fetch_add(1)) + ".tmp");
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoFailure(path, "creating the temporary file", errno);
+    bool written = WriteAll(fd, data);
+    int writeErrno = errno;
+    bool synced = written && ::fsync(fd) == 0;
+    int syncErrno = errno;
+    bool closed = ::close(fd) == 0;
+    if (!written || !synced || !closed) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return IoStatus::Failure(IoCode::IoError,
+                                 Describe(path, std::string("writing the temporary file failed: ") +
+                                                    std::strerror(!written ? writeErrno : syncErrno)));
+    }
+    if (failBeforeRename.load()) {
+        return IoStatus::Failure(IoCode::IoError, Describe(path, "interrupted before the rename"));
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return IoStatus::Failure(IoCode::IoError, Describe(path, "cannot replace: " + ec.message()));
+    }
+    SyncFolder(folder);
+    return IoStatus::Success();
+}
+
+IoStatus Files::WriteTextAtomic(const fs::path& path, std::string_view text) {
+    return WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+IoStatus Files::CreateExclusive(const fs::path& path, std::span<const std::uint8_t> data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) return IoStatus::Failure(IoCode::AlreadyExists, Describe(path, "already exists"));
+        return ErrnoFailure(path, "creating", errno);
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int error = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        // A half-written reservation would look like a real file later; take it back.
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        return ErrnoFailure(path, "writing", error);
+    }
+    return IoStatus::Success();
+}
+
+void Files::SetHidden(const fs::path&, bool) {}
+
+bool Files::IsSafeFileName(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    if (name == ".") return false;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    return true;
+}
+
+void Files::SetFailBeforeRenameForTesting(bool fail) { failBeforeRename.store(fail); }
+
+}  // namespace engine

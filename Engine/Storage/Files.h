@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Engine/Storage/IoStatus.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Synchronous file access. Every call uses the non-throwing std::filesystem forms; failures come
+// back as an IoStatus with the path in the message. Safe to call from workers.
+class Files {
+public:
+    static bool Exists(const std::filesystem::path& path);
+    static bool FileExists(const std::filesystem::path& path);
+    static bool DirectoryExists(const std::filesystem::path& path);
+    [[nodiscard]] static IoStatus CreateDirectories(const std::filesystem::path& folder);
+
+    // Full paths ('/'-separated) of the regular files in `folder` whose names match `pattern`
+    // ('*' any run, '?' one character), sorted by name. A missing folder is NotFound.
+    static IoResult<std::vector<std::string>> List(const std::filesystem::path& folder, std::string_view pattern);
+    // Deletes a file; NotFound when there was none.
+    [[nodiscard]] static IoStatus Delete(const std::filesystem::path& path);
+
+    static IoResult<Bytes> ReadBytes(const std::filesystem::path& path);
+    // The file as UTF-8 text with any leading byte-order mark removed.
+    static IoResult<std::string> ReadText(const std::filesystem::path& path);
+
+    // Replaces the file's content atomically: a temporary file in the same folder is written,
+    // flushed to disk and renamed over the target. On failure the old file is left as it was.
+    [[nodiscard]] static IoStatus WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+    [[nodiscard]] static IoStatus WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
+
+    // Creates the file with this content only when no file of that name exists (AlreadyExists
+    // otherwise), so two writers can never claim the same name.
+    [[nodiscard]] static IoStatus CreateExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+    // There is no hidden attribute off Windows; kept so callers need no platform branch.
+    static void SetHidden(const std::filesystem::path& path, bool hidden);
+
+    // True for a plain file name that is safe to join to a folder: not empty, no '/' or '\\',
+    // no "..", no drive prefix ("C:"), no NUL.
+    static bool IsSafeFileName(std::string_view name);
+
+    // Test seam: while set, WriteAtomic stops after writing its temporary file, as a process
+    // killed just before the rename would, and reports an IoError.
+    static void SetFailBeforeRenameForTesting(bool fail);
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The persistent key-value preference store: 32-bit ints, floats and texts by key. Writes stay in
+// memory until Save(), which replaces the one backing file atomically, so an interrupted save
+// leaves the previous file intact. Keys and texts may be any UTF-8.
+class Preferences {
+public:
+    // Points the store at `file` and loads it. A missing file is an empty store; a corrupt one is
+    // logged once and read as empty. Returns false only for a corrupt or unreadable file.
+    bool Open(const std::filesystem::path& file);
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    // A missing key or one holding another type reads the fallback.
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every value to the file. False (and logged) when no file is open or the write fails;
+    // the values stay in memory either way.
+    [[nodiscard]] bool Save();
+
+    // Test host: as if the process died now; drops every unsaved write by reloading the file.
+    void SimulateKill();
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    bool Load();
+
+    mutable std::mutex mutex_;
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+// The process-wide store the game and the SDK use.
+Preferences& Prefs();
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "Engine/Storage/AsyncFiles.h"
+
+#include "Engine/Core/Dispatch.h"
+
+#include "tests/Engine/Storage/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using engine::AsyncFiles;
+using engine::IoCode;
+using engine::IoResult;
+using engine::IoStatus;
+
+class AsyncFilesTest : public ::testing::Test {
+protected:
+    // What the frame loop does between frames under the test host.
+    static void Settle() {
+        engine::Workers().WaitIdle();
+        engine::MainThread().Drain();
+    }
+    TempFolder folder;
+};
+
+TEST_F(AsyncFilesTest, LastRequestedWriteWinsAndCompletionsComeInRequestOrder) {
+    const auto file = folder / "UserInputs.xml";
+    const auto other = folder / "Settings.xml";
+    std::vector<int> completed;
+    constexpr int Writes = 40;
+    for (int i = 0; i < Writes; ++i) {
+        // Early writes are the large ones, so a write that raced ahead would finish last.
+        std::string text = std::to_string(i) + std::string(static_cast<std::size_t>((Writes - i) * 2000), '.');
+        AsyncFiles::WriteTextAtomic(file, std::move(text), [&completed, i](IoStatus s) {
+            EXPECT_TRUE(s.Ok()) << s.message;
+            completed.push_back(i);
+        });
+    }
+    // Requests to another path in between must not disturb the order of the first.
+    for (int i = 0; i < Writes; ++i) AsyncFiles::WriteTextAtomic(other, "other " + std::to_string(i));
+    Settle();
+
+    ASSERT_EQ(completed.size(), static_cast<std::size_t>(Writes));
+    for (int i = 0; i < Writes; ++i) EXPECT_EQ(completed[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(TempFolder::ReadRaw(file), std::to_string(Writes - 1) + std::string(2000, '.'));
+    EXPECT_EQ(TempFolder::ReadRaw(other), "other " + std::to_string(Writes - 1));
+    EXPECT_EQ(folder.EntryCount(), 2);  // no temporary file left behind
+}
+
+TEST_F(AsyncFilesTest, ReadRequestedAfterAWriteSeesTheWrite) {
+    const auto file = folder / "slot.json";
+    TempFolder::WriteRaw(file, "old");
+    std::string seen;
+    AsyncFiles::WriteTextAtomic(file, "new");
+    AsyncFiles::ReadText(file, [&](IoResult<std::string> r) {
+        ASSERT_TRUE(r.Ok());
+        seen = r.value;
+    });
+    Settle();
+    EXPECT_EQ(seen, "new");
+}
+
+TEST_F(AsyncFilesTest, FailedReadsReportFailureNotAnEmptySuccess) {
+    IoResult<std::string> missing;
+    IoResult<engine::Bytes> folderRead;
+    bool missingDone = false, folderDone = false;
+    AsyncFiles::ReadText(folder / "missing.json", [&](IoResult<std::string> r) {
+        missing = std::move(r);
+        missingDone = true;
+    });
+    AsyncFiles::ReadBytes(folder.Path(), [&](IoResult<engine::Bytes> r) {
+        folderRead = std::move(r);
+        folderDone = true;
+    });
+    Settle();
+    ASSERT_TRUE(missingDone && folderDone);
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.status.code, IoCode::NotFound);
+    EXPECT_NE(missing.status.message.find("missing.json"), std::string::npos);
+    EXPECT_FALSE(folderRead.Ok());
+    EXPECT_EQ(folderRead.status.code, IoCode::IoError);
+}
+
+TEST_F(AsyncFilesTest, CompletionRunsOnTheMainThreadOnlyWhenTheQueueIsDrained) {
+    bool done = false;
+    std::thread::id ranOn;
+    AsyncFiles::WriteTextAtomic(folder / "a.txt", "x", [&](IoStatus s) {
+        EXPECT_TRUE(s.Ok());
+        done = true;
+        ranOn = std::this_thread::get_id();
+    });
+    engine::Workers().WaitIdle();
+    EXPECT_FALSE(done);
+    engine::MainThread().Drain();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(AsyncFilesTest, CreateDirectoriesThenListSeeEachOther) {
+    const auto saves = folder / "Data" / "SavedGame";
+    IoStatus made = IoStatus::Failure(IoCode::IoError, "not run");
+    IoResult<std::vector<std::string>> listed;
+    AsyncFiles::CreateDirectories(saves, [&](IoStatus s) { made = s; });
+    Settle();
+    ASSERT_TRUE(made.Ok()) << made.message;
+
+    TempFolder::WriteRaw(saves / "Save1.sav", "x");
+    TempFolder::WriteRaw(saves / "Save1.txt", "x");
+    AsyncFiles::List(saves, "*.sav", [&](IoResult<std::vector<std::string>> r) { listed = std::move(r); });
+    Settle();
+    ASSERT_TRUE(listed.Ok());
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(listed.value[0], (saves / "Save1.sav").generic_string());
+
+    bool listFailed = false;
+    AsyncFiles::List(folder / "missing", "*", [&](IoResult<std::vector<std::string>> r) { listFailed = !r.Ok(); });
+    Settle();
+    EXPECT_TRUE(listFailed);
+}
+
+}  // namespace
