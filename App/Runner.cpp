@@ -9,6 +9,10 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneLoader.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/InputSystem.h"
+#include "Engine/Net/CurlHttpTransport.h"
+#include "Engine/Net/HttpClient.h"
+#include "Engine/Platform/Bootstrap.h"
 #include "Sdk/SdkTypes.h"
 
 #include <cstdio>
@@ -48,12 +52,50 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
         engine::Time::SetTimeScale(step["value"].get<float>());
         return true;
     });
-    script.Define("background", [&rt](const Json& step, std::string& error) {
+    script.Define("background", [](const Json& step, std::string& error) {
         if (!step.contains("value") || !step["value"].is_boolean()) {
             error = "\"background\" needs a boolean \"value\"";
             return false;
         }
-        rt.SetPaused(step["value"].get<bool>());
+        engine::SetApplicationPaused(step["value"].get<bool>());
+        return true;
+    });
+    // Controls by binding path, e.g. "<Keyboard>/e" or "<Gamepad>/buttonSouth".
+    auto control = [](const Json& step, std::string& error) -> std::string {
+        if (!step.contains("control") || !step["control"].is_string() || step["control"].get<std::string>().empty()) {
+            error = "needs a \"control\" path";
+            return {};
+        }
+        return step["control"].get<std::string>();
+    };
+    script.Define("press", [control](const Json& step, std::string& error) {
+        std::string path = control(step, error);
+        if (path.empty()) return false;
+        engine::Input().Press(path);
+        return true;
+    });
+    script.Define("release", [control](const Json& step, std::string& error) {
+        std::string path = control(step, error);
+        if (path.empty()) return false;
+        engine::Input().Release(path);
+        return true;
+    });
+    script.Define("tap", [control](const Json& step, std::string& error) {
+        std::string path = control(step, error);
+        if (path.empty()) return false;
+        int frames = step.value("frames", 1);
+        engine::Input().Tap(path, frames < 1 ? 1 : frames);
+        return true;
+    });
+    script.Define("stick", [control](const Json& step, std::string& error) {
+        std::string path = control(step, error);
+        if (path.empty()) return false;
+        const Json& v = step.contains("value") ? step["value"] : Json();
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            error = "\"stick\" needs a \"value\" [x, y]";
+            return false;
+        }
+        engine::Input().SetControl(path, engine::Vector2(v[0].get<float>(), v[1].get<float>()));
         return true;
     });
     script.Define("scene", [&rt](const Json& step, std::string& error) {
@@ -68,7 +110,7 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
         return true;
     });
     script.Define("quit", [&rt](const Json&, std::string&) {
-        rt.Quit();
+        rt.RequestQuit();
         return true;
     });
 }
@@ -78,17 +120,20 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine::SetLogMainThread();
     engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
-
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        err << "shipwreck: cannot create the data folder \"" << options.dataDir << "\": " << ec.message() << "\n";
+    if (!engine::UseDataRoot(options.dataDir)) {
+        err << "shipwreck: cannot use the data folder \"" << options.dataDir << "\"\n";
         return 1;
     }
 
     engine::RegisterEngineTypes();
     RegisterSdkTypes();
     RegisterGameTypes();
+    engine::InstallFacilities();
+    // Nothing reaches the network unless an endpoint is configured.
+    if (!options.metricsUrl.empty()) engine::HttpClient::Instance().SetTransport(std::make_unique<engine::CurlHttpTransport>());
+    engine::Input().AddDevice(engine::InputDeviceClass::Keyboard, "Keyboard");
+    engine::Input().AddDevice(engine::InputDeviceClass::Mouse, "Mouse");
+    engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
 
     engine::Runtime& rt = engine::Runtime::Get();
     std::vector<engine::SceneEntry> scenes;
@@ -131,7 +176,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         rt.Frame(delta);
         script.RunDue(engine::Time::unscaledTime());
     }
-    if (!rt.quitRequested()) rt.Quit();
+    engine::QuitAndDrain();
     out << Stamp(engine::Time::unscaledTime()) << "end of run\n";
     engine::RemoveObservationListener(observer);
     rt.Reset();

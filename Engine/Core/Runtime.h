@@ -113,9 +113,11 @@ public:
     // ---- Application lifecycle
     void SetPaused(bool paused);
     void SetFocus(bool focused);
-    // Quit notices to every component; the app then drains final work and tears down.
-    void Quit();
+    // Asks the host to end the run after the current frame.
+    void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Quit notices to every component; the host then drains final work and tears down.
+    void Quit();
 
     // Tears everything down: scenes, objects, routines, hooks stay. For the test host and shutdown.
     void Reset();

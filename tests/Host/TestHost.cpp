@@ -5,7 +5,18 @@
 #include "Engine/Core/Layers.h"
 #include "Engine/Core/ResetHooks.h"
 #include "Engine/Core/SceneLoader.h"
+#include "Engine/Core/EngineTypes.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/InputSystem.h"
+#include "Engine/Math/Random.h"
+#include "Engine/Net/HttpClient.h"
+#include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/SimulatedApplication.h"
+#include "Engine/Platform/SimulatedGamingServices.h"
+#include "Engine/Storage/Paths.h"
+#include "Engine/Tasks/TaskScheduler.h"
+#include "Core/GameTypes.h"
+#include "Sdk/SdkTypes.h"
 
 #include <atomic>
 #include <chrono>
@@ -52,12 +63,28 @@ void EnsureProcessSetUp() {
     done = true;
     engine::SetLogMainThread();
     engine::SetLogEcho(false);
+    engine::RegisterEngineTypes();
+    RegisterSdkTypes();
+    RegisterGameTypes();
+    engine::InstallFacilities();
 }
+
+namespace {
+void ResetFacilities() {
+    engine::TaskScheduler::Instance().Reset();
+    engine::Input().Reset();
+    engine::HttpClient::Instance().UseFakeTransport();
+    engine::Application::Install(std::make_unique<engine::SimulatedApplication>());
+    engine::GamingServices::Install(std::make_unique<engine::SimulatedGamingServices>());
+    engine::GlobalRandom().Seed(engine::Random::DefaultSeed, engine::Random::DefaultStream);
+}
+}  // namespace
 
 void EngineTest::SetUp() {
     EnsureProcessSetUp();
     engine::Runtime& rt = engine::Runtime::Get();
     rt.Reset();
+    ResetFacilities();
     engine::RunResetHooks();
     engine::Layers::Reset();
     engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
@@ -71,10 +98,10 @@ void EngineTest::SetUp() {
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     tempRoot = std::filesystem::temp_directory_path() /
                ("shipwreck-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-    dataDir = tempRoot / "data";
-    documentsDir = tempRoot / "documents";
-    std::filesystem::create_directories(dataDir);
-    std::filesystem::create_directories(documentsDir);
+    std::filesystem::create_directories(tempRoot);
+    ASSERT_TRUE(engine::UseDataRoot(tempRoot));
+    dataDir = engine::Paths::DataFolder();
+    documentsDir = engine::Paths::DocumentsFolder();
     logs.Clear();
 }
 
@@ -82,6 +109,7 @@ void EngineTest::TearDown() {
     engine::Runtime::Get().Reset();
     engine::Workers().WaitIdle();
     engine::MainThread().Drain();
+    ResetFacilities();
     engine::RunResetHooks();
     std::error_code ec;
     std::filesystem::remove_all(tempRoot, ec);

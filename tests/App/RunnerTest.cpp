@@ -1,0 +1,85 @@
+#include "App/RunOptions.h"
+#include "App/Runner.h"
+#include "Engine/Input/InputSystem.h"
+#include "tests/Host/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    bool ok;
+    std::string errorPart;
+};
+
+class RunOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(RunOptionsTest, ParsesOrExplains) {
+    const OptionCase& c = GetParam();
+    RunOptions options;
+    std::string error;
+    EXPECT_EQ(ParseRunOptions(c.args, options, error), c.ok) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, RunOptionsTest, ::testing::Values(
+    OptionCase{{}, true, ""},
+    OptionCase{{"--data-dir", "d", "--scene", "StreetScene", "--run", "r.json", "--seconds", "2.5"}, true, ""},
+    OptionCase{{"--seconds", "-1"}, false, "positive number"},
+    OptionCase{{"--seconds", "1,5"}, false, "positive number"},
+    OptionCase{{"--seconds"}, false, "needs a value"},
+    OptionCase{{"--scene", ""}, false, "needs a value"},
+    OptionCase{{"--frobnicate"}, false, "unknown argument"}));
+
+class RunnerTest : public testhost::EngineTest {
+protected:
+    int Run(std::vector<std::string> args) {
+        RunOptions options;
+        std::string error;
+        args.insert(args.begin(), {"--data-dir", (tempRoot / "run").string()});
+        EXPECT_TRUE(ParseRunOptions(args, options, error)) << error;
+        out.str("");
+        err.str("");
+        return RunGame(options, out, err);
+    }
+    std::string WriteRun(const std::string& text) {
+        auto path = tempRoot / "run.json";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(RunnerTest, DefaultRunLoadsTheStartSceneAndEndsCleanly) {
+    EXPECT_EQ(Run({"--seconds", "1"}), 0) << err.str();
+    EXPECT_NE(out.str().find("scene \"Splash\" loaded"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("end of run"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(tempRoot / "run" / "Data" / "Preferences.json"));
+}
+
+TEST_F(RunnerTest, BadRunFileOrSceneIsAClearFailure) {
+    EXPECT_EQ(Run({"--run", WriteRun("{ \"steps\": [ {\"at\": 1, \"do\": \"dance\"} ] }")}), 1);
+    EXPECT_NE(err.str().find("unknown action \"dance\""), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"--run", WriteRun("{ not json")}), 1);
+    EXPECT_NE(err.str().find("not valid JSON"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"--scene", "Atlantis", "--seconds", "1"}), 1);
+    EXPECT_NE(err.str().find("Atlantis"), std::string::npos);
+}
+
+TEST_F(RunnerTest, RunFileStepsHappenAtTheirTimes) {
+    std::string run = WriteRun(R"({ "seconds": 2, "steps": [
+        { "at": 0.5, "do": "say", "text": "half a second" },
+        { "at": 1.0, "do": "press", "control": "<Keyboard>/e" },
+        { "at": 1.5, "do": "quit" } ] })");
+    EXPECT_EQ(Run({"--run", run}), 0) << err.str();
+    EXPECT_NE(out.str().find("[    0.50] note: half a second"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("[    1.50] end of run"), std::string::npos) << out.str();
+}
+
+}  // namespace
