@@ -689,3 +689,23 @@ void FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Copy(T& dst, const T& src,
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// Field-name JSON of a registered record: its fields in declaration order, text as is (absent text
+// is ""), enumerations as integers, NaN and infinities as null.
+template <Reflectable T>
+Json ToFieldJson(const T& record) {
+    return FieldCodec<T>::Write(record);
+}
+
+// Reads a record back; unknown names and wrongly typed values are errors (the rest still reads).
+template <Reflectable T>
+bool FromFieldJson(const Json& json, T& out, std::string& error) {
+    LoadContext ctx;
+    bool ok = FieldCodec<T>::Read(out, json, ctx);
+    if (!ctx.errors.empty()) error = ctx.errors.front();
+    return ok && ctx.errors.empty();
+}
+
+}  // namespace engine
