@@ -48,7 +48,7 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
     return file;
 }
 
-std::optional<Json> Assets::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+std::optional<JsonValue> Assets::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open \"" + file.generic_string() + "\"";
@@ -61,8 +61,8 @@ std::optional<Json> Assets::ReadJsonFile(const std::filesystem::path& file, std:
         static_cast<unsigned char>(text[2]) == 0xBF)
         text.erase(0, 3);
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        return JsonValue::parse(text);
+    } catch (const JsonValue::parse_error& e) {
         // e.byte is the offset of the fault: turn it into a line and column for the author.
         size_t offset = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
         size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
@@ -74,7 +74,7 @@ std::optional<Json> Assets::ReadJsonFile(const std::filesystem::path& file, std:
     }
 }
 
-std::optional<Json> Assets::ReadJson(std::string_view path, std::string& error) {
+std::optional<JsonValue> Assets::ReadJson(std::string_view path, std::string& error) {
     auto file = Resolve(path);
     if (!file) {
         error = "invalid asset path \"" + std::string(path) + "\"";
@@ -83,7 +83,7 @@ std::optional<Json> Assets::ReadJson(std::string_view path, std::string& error) 
     return ReadJsonFile(*file, error);
 }
 
-bool Assets::ReadFields(Asset& asset, const Json& fields, LoadContext& ctx) {
+bool Assets::ReadFields(Asset& asset, const JsonValue& fields, LoadContext& ctx) {
     if (fields.is_null()) return true;
     if (!fields.is_object()) {
         ctx.Error("\"fields\" must be an object");
@@ -158,7 +158,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expec
     ctx.file = file->generic_string();
     ctx.loadAsset = [](const std::string& p, const TypeInfo* t, std::string& err) { return Assets::Load(p, t, err); };
     state.loading.push_back(key);
-    ReadFields(*asset, doc->value("fields", Json::object()), ctx);
+    ReadFields(*asset, doc->value("fields", JsonValue::object()), ctx);
     state.loading.pop_back();
     for (const auto& e : ctx.errors) LogError("Assets", e);
     for (const auto& w : ctx.warnings) LogWarning("Assets", w);

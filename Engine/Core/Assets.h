@@ -51,10 +51,10 @@ public:
     static std::vector<std::string> ListFolder(std::string_view folder);
 
     // Reads a JSON document from an asset path. Errors name the file and, for parse errors, the place.
-    static std::optional<Json> ReadJson(std::string_view path, std::string& error);
-    static std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error);
+    static std::optional<JsonValue> ReadJson(std::string_view path, std::string& error);
+    static std::optional<JsonValue> ReadJsonFile(const std::filesystem::path& file, std::string& error);
     // Reads the fields of an asset from a JSON object; errors name the file and field.
-    static bool ReadFields(Asset& asset, const Json& fields, LoadContext& ctx);
+    static bool ReadFields(Asset& asset, const JsonValue& fields, LoadContext& ctx);
 
     // Drops every loaded asset (test host).
     static void Clear();

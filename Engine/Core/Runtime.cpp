@@ -913,35 +913,28 @@ void Runtime::Frame(float unscaledDelta) {
 
 // ---- Application lifecycle ----------------------------------------------------------------------
 
-void Runtime::SetPaused(bool paused) {
-    paused_ = paused;
+void Runtime::NotifyAll(const char* callback, const std::function<void(Component&)>& fn) {
+    // Collect first: a callback may create or destroy components.
     std::vector<Ref<Component>> comps;
     for (Scene* s : LoadedScenes())
         for (const auto& o : s->objects())
             for (const auto& c : o->components()) comps.emplace_back(c.get());
     for (const auto& ref : comps)
-        if (Component* c = ref.Get(); c && c->created_ && !c->buried_)
-            SafeCall(*c, "OnPause", [c, paused] { c->OnPause(paused); });
+        if (Component* c = ref.Get(); c && c->created_ && !c->buried_) SafeCall(*c, callback, [&] { fn(*c); });
+}
+
+void Runtime::SetPaused(bool paused) {
+    paused_ = paused;
+    NotifyAll("OnPause", [paused](Component& c) { c.OnPause(paused); });
 }
 
 void Runtime::SetFocus(bool focused) {
-    std::vector<Ref<Component>> comps;
-    for (Scene* s : LoadedScenes())
-        for (const auto& o : s->objects())
-            for (const auto& c : o->components()) comps.emplace_back(c.get());
-    for (const auto& ref : comps)
-        if (Component* c = ref.Get(); c && c->created_ && !c->buried_)
-            SafeCall(*c, "OnFocus", [c, focused] { c->OnFocus(focused); });
+    NotifyAll("OnFocus", [focused](Component& c) { c.OnFocus(focused); });
 }
 
 void Runtime::Quit() {
     quitRequested_ = true;
-    std::vector<Ref<Component>> comps;
-    for (Scene* s : LoadedScenes())
-        for (const auto& o : s->objects())
-            for (const auto& c : o->components()) comps.emplace_back(c.get());
-    for (const auto& ref : comps)
-        if (Component* c = ref.Get(); c && c->created_ && !c->buried_) SafeCall(*c, "OnQuit", [c] { c->OnQuit(); });
+    NotifyAll("OnQuit", [](Component& c) { c.OnQuit(); });
 }
 
 void Runtime::Reset() {

@@ -149,6 +149,7 @@ private:
     };
 
     void RunHooks(Stage stage);
+    void NotifyAll(const char* callback, const std::function<void(Component&)>& fn);
     void RunStarts();
     void RunStage(std::vector<Component*>& list, unsigned bit, void (Component::*callback)());
     void ResumeRoutines(RoutineWait::Kind phase);

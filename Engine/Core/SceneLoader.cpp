@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 struct PendingFields {
     Component* component;
-    const Json* fields;
+    const JsonValue* fields;
     std::string objectPath;
 };
 }  // namespace
@@ -23,7 +23,7 @@ class SceneBuild {
 public:
     SceneBuild(Scene& scene, std::string file, LoadReport& report) : scene_(scene), file_(std::move(file)), report_(report) {}
 
-    GameObject* BuildObject(const Json& j, GameObject* parent, int depth);
+    GameObject* BuildObject(const JsonValue& j, GameObject* parent, int depth);
     void ApplyFields();
     std::unordered_map<int64_t, GameObject*> ids;
 
@@ -31,31 +31,31 @@ private:
     void Error(const std::string& objectPath, const std::string& message) {
         report_.errors.push_back(file_ + (objectPath.empty() ? "" : ", object \"" + objectPath + "\"") + ": " + message);
     }
-    bool ReadPose(const Json& j, GameObject& o, const std::string& path);
-    void ApplyOverrides(const Json& overrides, GameObject& root, const std::string& path);
+    bool ReadPose(const JsonValue& j, GameObject& o, const std::string& path);
+    void ApplyOverrides(const JsonValue& overrides, GameObject& root, const std::string& path);
 
     Scene& scene_;
     std::string file_;
     LoadReport& report_;
     std::vector<PendingFields> pending_;
     std::vector<std::pair<GameObject*, int64_t>> parentLinks_;
-    std::vector<std::unique_ptr<Json>> keep_;  // override documents outlive their parse
+    std::vector<std::unique_ptr<JsonValue>> keep_;  // override documents outlive their parse
 };
 
-static std::map<std::string, Json>& TemplateCache() {
-    static std::map<std::string, Json> cache;
+static std::map<std::string, JsonValue>& TemplateCache() {
+    static std::map<std::string, JsonValue> cache;
     return cache;
 }
 
-static const Json* LoadTemplate(const std::string& path, std::string& error) {
+static const JsonValue* LoadTemplate(const std::string& path, std::string& error) {
     auto& cache = TemplateCache();
     if (auto it = cache.find(path); it != cache.end()) return &it->second;
     auto doc = Assets::ReadJson(path, error);
     if (!doc) return nullptr;
     // A template is one object, either bare or as the only entry of "objects".
-    const Json* root = &*doc;
+    const JsonValue* root = &*doc;
     if (doc->is_object() && doc->contains("objects")) {
-        const Json& objects = (*doc)["objects"];
+        const JsonValue& objects = (*doc)["objects"];
         if (!objects.is_array() || objects.size() != 1) {
             error = "template \"" + path + "\" must hold exactly one root object";
             return nullptr;
@@ -69,7 +69,7 @@ static const Json* LoadTemplate(const std::string& path, std::string& error) {
     return &cache.emplace(path, *root).first->second;
 }
 
-bool SceneBuild::ReadPose(const Json& j, GameObject& o, const std::string& path) {
+bool SceneBuild::ReadPose(const JsonValue& j, GameObject& o, const std::string& path) {
     LoadContext ctx;
     ctx.file = file_;
     ctx.objectPath = path;
@@ -100,7 +100,7 @@ bool SceneBuild::ReadPose(const Json& j, GameObject& o, const std::string& path)
     return ok;
 }
 
-GameObject* SceneBuild::BuildObject(const Json& j, GameObject* parent, int depth) {
+GameObject* SceneBuild::BuildObject(const JsonValue& j, GameObject* parent, int depth) {
     if (depth > 64) {
         Error(parent ? parent->Path() : "", "objects are nested too deeply");
         return nullptr;
@@ -117,7 +117,7 @@ GameObject* SceneBuild::BuildObject(const Json& j, GameObject* parent, int depth
             return nullptr;
         }
         std::string error;
-        const Json* body = LoadTemplate(tpl->get<std::string>(), error);
+        const JsonValue* body = LoadTemplate(tpl->get<std::string>(), error);
         if (!body) {
             Error(parent ? parent->Path() : "", error);
             return nullptr;
@@ -168,7 +168,7 @@ GameObject* SceneBuild::BuildObject(const Json& j, GameObject* parent, int depth
             if (!comps->is_array()) {
                 Error(path, "\"components\" must be a list");
             } else {
-                for (const Json& cj : *comps) {
+                for (const JsonValue& cj : *comps) {
                     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                         Error(path, "a component entry needs a \"type\"");
                         continue;
@@ -194,7 +194,7 @@ GameObject* SceneBuild::BuildObject(const Json& j, GameObject* parent, int depth
             if (!children->is_array()) {
                 Error(path, "\"children\" must be a list");
             } else {
-                for (const Json& child : *children) BuildObject(child, o, depth + 1);
+                for (const JsonValue& child : *children) BuildObject(child, o, depth + 1);
             }
         }
     }
@@ -214,12 +214,12 @@ GameObject* SceneBuild::BuildObject(const Json& j, GameObject* parent, int depth
     return o;
 }
 
-void SceneBuild::ApplyOverrides(const Json& overrides, GameObject& root, const std::string& path) {
+void SceneBuild::ApplyOverrides(const JsonValue& overrides, GameObject& root, const std::string& path) {
     if (!overrides.is_array()) {
         Error(path, "\"overrides\" must be a list");
         return;
     }
-    for (const Json& ov : overrides) {
+    for (const JsonValue& ov : overrides) {
         if (!ov.is_object() || !ov.contains("type") || !ov["type"].is_string()) {
             Error(path, "an override needs a component \"type\"");
             continue;
@@ -240,7 +240,7 @@ void SceneBuild::ApplyOverrides(const Json& overrides, GameObject& root, const s
         }
         if (auto en = ov.find("enabled"); en != ov.end() && en->is_boolean()) comp->enabled_ = en->get<bool>();
         if (auto fields = ov.find("fields"); fields != ov.end()) {
-            keep_.push_back(std::make_unique<Json>(*fields));
+            keep_.push_back(std::make_unique<JsonValue>(*fields));
             pending_.push_back({comp, keep_.back().get(), target->Path()});
         }
     }
@@ -301,7 +301,7 @@ void SceneBuild::ApplyFields() {
     pending_.clear();
 }
 
-static void ReadSettings(const Json& settings, Scene& scene, const std::string& file, LoadReport& report) {
+static void ReadSettings(const JsonValue& settings, Scene& scene, const std::string& file, LoadReport& report) {
     if (!settings.is_object()) {
         report.errors.push_back(file + ": \"settings\" must be an object");
         return;
@@ -334,7 +334,7 @@ static void ReadSettings(const Json& settings, Scene& scene, const std::string& 
     if (auto it = settings.find("navigation"); it != settings.end()) scene.settings.navigation = it->dump();
 }
 
-LoadReport SceneLoader::LoadJson(const Json& document, const std::string& fileLabel, Scene& scene) {
+LoadReport SceneLoader::LoadJson(const JsonValue& document, const std::string& fileLabel, Scene& scene) {
     LoadReport report;
     if (!document.is_object()) {
         report.ok = false;
@@ -349,7 +349,7 @@ LoadReport SceneLoader::LoadJson(const Json& document, const std::string& fileLa
         return report;
     }
     SceneBuild builder(scene, fileLabel, report);
-    for (const Json& o : *objects) builder.BuildObject(o, nullptr, 0);
+    for (const JsonValue& o : *objects) builder.BuildObject(o, nullptr, 0);
     builder.ApplyFields();
     for (GameObject* root : scene.roots()) root->RefreshHierarchyActive();
     return report;
@@ -374,7 +374,7 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view path, GameObject* 
     LoadReport report;
     bool wasLoaded = scene->loaded_;
     scene->loaded_ = false;  // wire the whole copy before anything hears of it
-    Json instance = Json{{"$template", std::string(path)}};
+    JsonValue instance = JsonValue{{"$template", std::string(path)}};
     SceneBuild builder(*scene, "template \"" + std::string(path) + "\"", report);
     GameObject* o = builder.BuildObject(instance, parent, 0);
     builder.ApplyFields();
@@ -395,7 +395,7 @@ bool SceneLoader::ReadSceneList(std::string_view assetPath, std::vector<SceneEnt
     }
     out.clear();
     int index = 0;
-    for (const Json& s : (*doc)["scenes"]) {
+    for (const JsonValue& s : (*doc)["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") || !s["file"].is_string()) {
             error = "\"" + std::string(assetPath) + "\": scene entry " + std::to_string(index) + " needs a name and a file";
             return false;

@@ -32,7 +32,7 @@ class SceneLoader {
 public:
     // Fills `scene` from a scene file; no lifecycle notices are sent (the runtime does that).
     static LoadReport LoadFile(std::string_view assetPath, Scene& scene);
-    static LoadReport LoadJson(const Json& document, const std::string& fileLabel, Scene& scene);
+    static LoadReport LoadJson(const JsonValue& document, const std::string& fileLabel, Scene& scene);
 
     // Instantiates a template under `parent` (or at the root of the active scene). Null when the
     // template is missing or broken (logged).

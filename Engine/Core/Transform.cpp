@@ -2,7 +2,6 @@
 
 #include "Engine/Core/GameObject.h"
 
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -89,31 +88,9 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
-    Vector3 f = Normalized(target - position());
-    if (f.SqrMagnitude() == 0) return;
-    // Build an orthonormal basis (left-handed: right = up x forward) and convert it to a quaternion.
-    Vector3 r = Normalized(Cross(up, f));
-    if (r.SqrMagnitude() == 0) r = Normalized(Cross(Vector3::Forward(), f));
-    Vector3 u = Cross(f, r);
-    float m00 = r.x, m01 = u.x, m02 = f.x;
-    float m10 = r.y, m11 = u.y, m12 = f.y;
-    float m20 = r.z, m21 = u.z, m22 = f.z;
-    float trace = m00 + m11 + m22;
-    Quaternion q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1.0f) * 2;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-    }
-    SetRotation(q.Normalized());
+    Vector3 forward = target - position();
+    if (forward.SqrMagnitude() == 0) return;
+    SetRotation(Quaternion::LookRotation(forward, up));
 }
 
 }  // namespace engine

@@ -148,21 +148,21 @@ bool TypeRegistry::HasMethod(const Component& c, std::string_view method) const 
 
 namespace detail {
 
-const char* JsonKindName(const Json& j) {
+const char* JsonKindName(const JsonValue& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
+        case JsonValue::value_t::null: return "null";
+        case JsonValue::value_t::object: return "an object";
+        case JsonValue::value_t::array: return "a list";
+        case JsonValue::value_t::string: return "a string";
+        case JsonValue::value_t::boolean: return "a boolean";
+        case JsonValue::value_t::number_integer:
+        case JsonValue::value_t::number_unsigned: return "an integer";
+        case JsonValue::value_t::number_float: return "a number";
         default: return "an unsupported value";
     }
 }
 
-bool ReadVectorComponents(const Json& j, float* out, int count, LoadContext& ctx) {
+bool ReadVectorComponents(const JsonValue& j, float* out, int count, LoadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != count) {
@@ -194,13 +194,13 @@ bool ReadVectorComponents(const Json& j, float* out, int count, LoadContext& ctx
     return false;
 }
 
-Json WriteVectorComponents(const float* in, int count) {
-    Json a = Json::array();
+JsonValue WriteVectorComponents(const float* in, int count) {
+    JsonValue a = JsonValue::array();
     for (int i = 0; i < count; ++i) a.push_back(in[i]);
     return a;
 }
 
-GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, bool& isNull) {
+GameObject* ResolveObjectRef(const JsonValue& j, LoadContext& ctx, bool& isNull) {
     isNull = false;
     if (j.is_null()) {
         isNull = true;
@@ -220,7 +220,7 @@ GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, bool& isNull) {
     return target;
 }
 
-Component* ResolveComponentRef(const Json& j, LoadContext& ctx, bool& isNull,
+Component* ResolveComponentRef(const JsonValue& j, LoadContext& ctx, bool& isNull,
                                const std::function<bool(Component*)>& matches) {
     GameObject* target = ResolveObjectRef(j, ctx, isNull);
     if (!target) return nullptr;
@@ -248,9 +248,9 @@ Component* ResolveComponentRef(const Json& j, LoadContext& ctx, bool& isNull,
     return nullptr;
 }
 
-Json WriteRef(const HandleTarget* target) {
+JsonValue WriteRef(const HandleTarget* target) {
     if (!target) return nullptr;
-    return Json{{"$ref", target->Id()}};
+    return JsonValue{{"$ref", target->Id()}};
 }
 
 std::string ShortTypeName(const std::type_info& type) {
@@ -264,7 +264,7 @@ std::string ShortTypeName(const std::type_info& type) {
 
 }  // namespace detail
 
-bool FieldCodec<Quaternion>::Read(Quaternion& out, const Json& j, LoadContext& ctx) {
+bool FieldCodec<Quaternion>::Read(Quaternion& out, const JsonValue& j, LoadContext& ctx) {
     if (j.is_object() && j.contains("euler")) {
         Vector3 e;
         if (!detail::ReadVectorComponents(j["euler"], &e.x, 3, ctx)) return false;
@@ -277,9 +277,9 @@ bool FieldCodec<Quaternion>::Read(Quaternion& out, const Json& j, LoadContext& c
     return true;
 }
 
-Json FieldCodec<Quaternion>::Write(const Quaternion& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+JsonValue FieldCodec<Quaternion>::Write(const Quaternion& v) { return JsonValue::array({v.x, v.y, v.z, v.w}); }
 
-bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& j, LoadContext& ctx) {
+bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const JsonValue& j, LoadContext& ctx) {
     bool isNull = false;
     GameObject* target = detail::ResolveObjectRef(j, ctx, isNull);
     if (isNull) return out = nullptr, true;
@@ -288,7 +288,7 @@ bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& j, Load
     return true;
 }
 
-Json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v) { return detail::WriteRef(v.Get()); }
+JsonValue FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v) { return detail::WriteRef(v.Get()); }
 
 void FieldCodec<Ref<GameObject>>::Copy(Ref<GameObject>& dst, const Ref<GameObject>& src, const CopyContext& ctx) {
     GameObject* target = src.Get();

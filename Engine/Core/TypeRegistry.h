@@ -24,7 +24,7 @@ namespace engine {
 class Component;
 class GameObject;
 class TypeInfo;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 enum class FieldType {
     Bool, Int, Int64, UInt, UInt64, Short, Byte, Char, Float, Double, String,
@@ -64,8 +64,8 @@ struct FieldInfo {
     bool hasRange = false;
     double min = 0, max = 0;
 
-    std::function<bool(void* self, const Json& value, LoadContext& ctx)> read;
-    std::function<Json(const void* self)> write;
+    std::function<bool(void* self, const JsonValue& value, LoadContext& ctx)> read;
+    std::function<JsonValue(const void* self)> write;
     std::function<void(void* dst, const void* src, const CopyContext& ctx)> copy;
     std::function<Variant(const void* self)> get;
     std::function<bool(void* self, const Variant& value)> set;
@@ -161,14 +161,14 @@ struct IsSharedAsset : std::false_type {};
 template <typename T>
 struct IsSharedAsset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {};
 
-const char* JsonKindName(const Json& j);
-bool ReadVectorComponents(const Json& j, float* out, int count, LoadContext& ctx);
-Json WriteVectorComponents(const float* in, int count);
-GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, bool& isNull);
+const char* JsonKindName(const JsonValue& j);
+bool ReadVectorComponents(const JsonValue& j, float* out, int count, LoadContext& ctx);
+JsonValue WriteVectorComponents(const float* in, int count);
+GameObject* ResolveObjectRef(const JsonValue& j, LoadContext& ctx, bool& isNull);
 // Component by index ("comp": n) or the first of `type` on the object.
-Component* ResolveComponentRef(const Json& j, LoadContext& ctx, bool& isNull,
+Component* ResolveComponentRef(const JsonValue& j, LoadContext& ctx, bool& isNull,
                                const std::function<bool(Component*)>& matches);
-Json WriteRef(const HandleTarget* target);
+JsonValue WriteRef(const HandleTarget* target);
 std::string ShortTypeName(const std::type_info& type);
 
 template <typename T>
@@ -182,7 +182,7 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static constexpr FieldType Type = FieldType::Bool;
-    static bool Read(bool& out, const Json& j, LoadContext& ctx) {
+    static bool Read(bool& out, const JsonValue& j, LoadContext& ctx) {
         if (!j.is_boolean()) {
             ctx.Error(std::string("expected a boolean, found ") + detail::JsonKindName(j));
             return false;
@@ -190,7 +190,7 @@ struct FieldCodec<bool> {
         out = j.get<bool>();
         return true;
     }
-    static Json Write(const bool& v) { return v; }
+    static JsonValue Write(const bool& v) { return v; }
     static Variant ToVariant(const bool& v) { return v; }
     static bool FromVariant(bool& out, const Variant& v) {
         if (auto* b = std::get_if<bool>(&v)) return out = *b, true;
@@ -208,7 +208,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                                       : std::is_same_v<T, uint64_t>             ? FieldType::UInt64
                                       : std::is_same_v<T, unsigned>             ? FieldType::UInt
                                                                                 : FieldType::Int;
-    static bool Read(T& out, const Json& j, LoadContext& ctx) {
+    static bool Read(T& out, const JsonValue& j, LoadContext& ctx) {
         if (j.is_number_integer()) {
             if (j.is_number_unsigned()) {
                 uint64_t u = j.get<uint64_t>();
@@ -238,7 +238,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         ctx.Error(std::string("expected an integer, found ") + detail::JsonKindName(j));
         return false;
     }
-    static Json Write(const T& v) { return v; }
+    static JsonValue Write(const T& v) { return v; }
     static Variant ToVariant(const T& v) { return static_cast<int>(v); }
     static bool FromVariant(T& out, const Variant& v) {
         if (auto* i = std::get_if<int>(&v)) return out = static_cast<T>(*i), true;
@@ -251,7 +251,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr FieldType Type = std::is_same_v<T, float> ? FieldType::Float : FieldType::Double;
-    static bool Read(T& out, const Json& j, LoadContext& ctx) {
+    static bool Read(T& out, const JsonValue& j, LoadContext& ctx) {
         if (!j.is_number()) {
             ctx.Error(std::string("expected a number, found ") + detail::JsonKindName(j));
             return false;
@@ -259,7 +259,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         out = j.get<T>();
         return true;
     }
-    static Json Write(const T& v) { return v; }
+    static JsonValue Write(const T& v) { return v; }
     static Variant ToVariant(const T& v) { return static_cast<float>(v); }
     static bool FromVariant(T& out, const Variant& v) {
         if (auto* f = std::get_if<float>(&v)) return out = static_cast<T>(*f), true;
@@ -271,7 +271,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr FieldType Type = FieldType::Enum;
-    static bool Read(T& out, const Json& j, LoadContext& ctx) {
+    static bool Read(T& out, const JsonValue& j, LoadContext& ctx) {
         if (!j.is_number_integer()) {
             ctx.Error(std::string("expected an enumeration value (integer), found ") + detail::JsonKindName(j));
             return false;
@@ -279,7 +279,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         out = static_cast<T>(j.get<int64_t>());
         return true;
     }
-    static Json Write(const T& v) { return static_cast<int64_t>(v); }
+    static JsonValue Write(const T& v) { return static_cast<int64_t>(v); }
     static Variant ToVariant(const T& v) { return static_cast<int>(v); }
     static bool FromVariant(T& out, const Variant& v) {
         if (auto* i = std::get_if<int>(&v)) return out = static_cast<T>(*i), true;
@@ -290,7 +290,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
     static constexpr FieldType Type = FieldType::String;
-    static bool Read(std::string& out, const Json& j, LoadContext& ctx) {
+    static bool Read(std::string& out, const JsonValue& j, LoadContext& ctx) {
         if (j.is_null()) return out.clear(), true;
         if (!j.is_string()) {
             ctx.Error(std::string("expected a string, found ") + detail::JsonKindName(j));
@@ -299,7 +299,7 @@ struct FieldCodec<std::string> {
         out = j.get<std::string>();
         return true;
     }
-    static Json Write(const std::string& v) { return v; }
+    static JsonValue Write(const std::string& v) { return v; }
     static Variant ToVariant(const std::string& v) { return v; }
     static bool FromVariant(std::string& out, const Variant& v) {
         if (auto* s = std::get_if<std::string>(&v)) return out = *s, true;
@@ -310,10 +310,10 @@ struct FieldCodec<std::string> {
 template <typename V, int N, FieldType Tag>
 struct FloatPackCodec {
     static constexpr FieldType Type = Tag;
-    static bool Read(V& out, const Json& j, LoadContext& ctx) {
+    static bool Read(V& out, const JsonValue& j, LoadContext& ctx) {
         return detail::ReadVectorComponents(j, reinterpret_cast<float*>(&out), N, ctx);
     }
-    static Json Write(const V& v) { return detail::WriteVectorComponents(reinterpret_cast<const float*>(&v), N); }
+    static JsonValue Write(const V& v) { return detail::WriteVectorComponents(reinterpret_cast<const float*>(&v), N); }
     static Variant ToVariant(const V& v) {
         if constexpr (std::is_same_v<V, Vector3>) return v;
         return {};
@@ -336,8 +336,8 @@ template <>
 struct FieldCodec<Quaternion> {
     static constexpr FieldType Type = FieldType::Quaternion;
     // [x, y, z, w], or {"euler": [x, y, z]} in degrees as an editor shows it.
-    static bool Read(Quaternion& out, const Json& j, LoadContext& ctx);
-    static Json Write(const Quaternion& v);
+    static bool Read(Quaternion& out, const JsonValue& j, LoadContext& ctx);
+    static JsonValue Write(const Quaternion& v);
     static Variant ToVariant(const Quaternion&) { return {}; }
     static bool FromVariant(Quaternion&, const Variant&) { return false; }
 };
@@ -345,8 +345,8 @@ struct FieldCodec<Quaternion> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static constexpr FieldType Type = FieldType::ObjectRef;
-    static bool Read(Ref<GameObject>& out, const Json& j, LoadContext& ctx);
-    static Json Write(const Ref<GameObject>& v);
+    static bool Read(Ref<GameObject>& out, const JsonValue& j, LoadContext& ctx);
+    static JsonValue Write(const Ref<GameObject>& v);
     static void Copy(Ref<GameObject>& dst, const Ref<GameObject>& src, const CopyContext& ctx);
     static Variant ToVariant(const Ref<GameObject>& v) { return v; }
     static bool FromVariant(Ref<GameObject>& out, const Variant& v) {
@@ -359,7 +359,7 @@ struct FieldCodec<Ref<GameObject>> {
 template <typename C>
 struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
     static constexpr FieldType Type = FieldType::ComponentRef;
-    static bool Read(Ref<C>& out, const Json& j, LoadContext& ctx) {
+    static bool Read(Ref<C>& out, const JsonValue& j, LoadContext& ctx) {
         bool isNull = false;
         Component* c = detail::ResolveComponentRef(j, ctx, isNull,
                                                    [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
@@ -368,7 +368,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
         out = Ref<C>(dynamic_cast<C*>(c));
         return true;
     }
-    static Json Write(const Ref<C>& v) { return detail::WriteRef(static_cast<const HandleTarget*>(v.Get())); }
+    static JsonValue Write(const Ref<C>& v) { return detail::WriteRef(static_cast<const HandleTarget*>(v.Get())); }
     static void Copy(Ref<C>& dst, const Ref<C>& src, const CopyContext& ctx) {
         C* target = src.Get();
         if (target && ctx.remap) {
@@ -393,7 +393,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
 template <typename A>
 struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     static constexpr FieldType Type = FieldType::Asset;
-    static bool Read(std::shared_ptr<A>& out, const Json& j, LoadContext& ctx) {
+    static bool Read(std::shared_ptr<A>& out, const JsonValue& j, LoadContext& ctx) {
         if (j.is_null()) return out.reset(), true;
         if (!j.is_object() || !j.contains("$asset") || !j["$asset"].is_string()) {
             ctx.Error(std::string("expected an asset reference {\"$asset\": path}, found ") + detail::JsonKindName(j));
@@ -417,9 +417,9 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
         out = std::move(typed);
         return true;
     }
-    static Json Write(const std::shared_ptr<A>& v) {
+    static JsonValue Write(const std::shared_ptr<A>& v) {
         if (!v) return nullptr;
-        return Json{{"$asset", v->assetPath()}};
+        return JsonValue{{"$asset", v->assetPath()}};
     }
     static Variant ToVariant(const std::shared_ptr<A>&) { return {}; }
     static bool FromVariant(std::shared_ptr<A>&, const Variant&) { return false; }
@@ -428,8 +428,8 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<Reflectable<T>>> {
     static constexpr FieldType Type = FieldType::Record;
-    static bool Read(T& out, const Json& j, LoadContext& ctx);
-    static Json Write(const T& v);
+    static bool Read(T& out, const JsonValue& j, LoadContext& ctx);
+    static JsonValue Write(const T& v);
     static void Copy(T& dst, const T& src, const CopyContext& ctx);
     static Variant ToVariant(const T&) { return {}; }
     static bool FromVariant(T&, const Variant&) { return false; }
@@ -438,7 +438,7 @@ struct FieldCodec<T, std::enable_if_t<Reflectable<T>>> {
 template <typename T>
 struct FieldCodec<std::vector<T>> {
     static constexpr FieldType Type = FieldType::List;
-    static bool Read(std::vector<T>& out, const Json& j, LoadContext& ctx) {
+    static bool Read(std::vector<T>& out, const JsonValue& j, LoadContext& ctx) {
         if (j.is_null()) return out.clear(), true;
         if (!j.is_array()) {
             ctx.Error(std::string("expected a list, found ") + detail::JsonKindName(j));
@@ -458,8 +458,8 @@ struct FieldCodec<std::vector<T>> {
         out = std::move(result);
         return ok;
     }
-    static Json Write(const std::vector<T>& v) {
-        Json a = Json::array();
+    static JsonValue Write(const std::vector<T>& v) {
+        JsonValue a = JsonValue::array();
         for (const auto& item : v) a.push_back(FieldCodec<T>::Write(item));
         return a;
     }
@@ -534,7 +534,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = FieldCodec<F>::Type;
-        f.read = [member](void* self, const Json& j, LoadContext& ctx) {
+        f.read = [member](void* self, const JsonValue& j, LoadContext& ctx) {
             return FieldCodec<F>::Read(static_cast<T*>(self)->*member, j, ctx);
         };
         f.write = [member](const void* self) { return FieldCodec<F>::Write(static_cast<const T*>(self)->*member); };
@@ -650,7 +650,7 @@ TypeInfo& TypeRegistry::Add(std::string name) {
 }
 
 template <typename T>
-bool FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Read(T& out, const Json& j, LoadContext& ctx) {
+bool FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Read(T& out, const JsonValue& j, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Get().Of<T>();
     if (!info) {
         ctx.Error("record type is not registered");
@@ -674,8 +674,8 @@ bool FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Read(T& out, const Json& j
 }
 
 template <typename T>
-Json FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Write(const T& v) {
-    Json o = Json::object();
+JsonValue FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Write(const T& v) {
+    JsonValue o = JsonValue::object();
     if (const TypeInfo* info = TypeRegistry::Get().Of<T>())
         for (const FieldInfo& f : info->fields) o[f.name] = f.write(&v);
     return o;
@@ -695,13 +695,13 @@ namespace engine {
 // Field-name JSON of a registered record: its fields in declaration order, text as is (absent text
 // is ""), enumerations as integers, NaN and infinities as null.
 template <Reflectable T>
-Json ToFieldJson(const T& record) {
+JsonValue ToFieldJson(const T& record) {
     return FieldCodec<T>::Write(record);
 }
 
 // Reads a record back; unknown names and wrongly typed values are errors (the rest still reads).
 template <Reflectable T>
-bool FromFieldJson(const Json& json, T& out, std::string& error) {
+bool FromFieldJson(const JsonValue& json, T& out, std::string& error) {
     LoadContext ctx;
     bool ok = FieldCodec<T>::Read(out, json, ctx);
     if (!ctx.errors.empty()) error = ctx.errors.front();

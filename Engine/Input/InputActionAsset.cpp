@@ -1,5 +1,7 @@
 #include "Engine/Input/InputActionAsset.h"
 
+#include "Engine/Storage/Json.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,29 +14,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Accepts everything and keeps the first syntax error, so a broken file is reported with its place
-// without exceptions.
-class SyntaxCheck : public nlohmann::json_sax<Json> {
-public:
-    std::string error;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        error = ex.what();
-        return false;
-    }
-};
 
 struct Loader {
     std::string source;
@@ -151,15 +130,9 @@ InputActionAsset::~InputActionAsset() {
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
-    SyntaxCheck check;
-    if (!Json::sax_parse(text, &check) || !check.error.empty()) {
-        LogError("Input", "cannot read input actions " + std::string(source) + ": " +
-                              (check.error.empty() ? std::string("invalid JSON") : check.error));
-        return nullptr;
-    }
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        LogError("Input", "cannot read input actions " + std::string(source) + ": invalid JSON");
+    nlohmann::ordered_json root;
+    if (JsonStatus status = engine::Json::Parse(text, root); !status) {
+        LogError("Input", "cannot read input actions " + std::string(source) + ": " + status.message);
         return nullptr;
     }
     std::string name;

@@ -33,11 +33,11 @@ TEST(FieldJson, ReadsBackAndReportsWrongTypes) {
     engine::TypeRegistry::Get().Add<Sample>("Sample");
     Sample s;
     std::string error;
-    ASSERT_TRUE(engine::FromFieldJson(engine::Json::parse(R"({"event":"Dead","count":5,"kind":3})"), s, error)) << error;
+    ASSERT_TRUE(engine::FromFieldJson(engine::JsonValue::parse(R"({"event":"Dead","count":5,"kind":3})"), s, error)) << error;
     EXPECT_EQ(s.event, "Dead");
     EXPECT_EQ(s.count, 5);
     EXPECT_EQ(s.kind, Kind::Stop);
-    EXPECT_FALSE(engine::FromFieldJson(engine::Json::parse(R"({"count":"five"})"), s, error));
+    EXPECT_FALSE(engine::FromFieldJson(engine::JsonValue::parse(R"({"count":"five"})"), s, error));
     EXPECT_NE(error.find("expected an integer"), std::string::npos);
 }
 
