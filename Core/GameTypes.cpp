@@ -1,5 +1,7 @@
 #include "Core/GameTypes.h"
 
-#include "Engine/Core/TypeRegistry.h"
+#include "Core/Base/Managers/Input/InputTypes.h"
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    RegisterCoreInputTypes();
+}
