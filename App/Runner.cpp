@@ -1,6 +1,7 @@
 #include "App/Runner.h"
 
 #include "App/RunScript.h"
+#include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/GameTypes.h"
 #include "Engine/Core/Assets.h"
 #include "Engine/Core/EngineTypes.h"
@@ -13,7 +14,10 @@
 #include "Engine/Net/CurlHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Sdk/Metrics/MetricsSettingsService.h"
+#include "Sdk/SdkSettings/BriselSdkManager.h"
 #include "Sdk/SdkTypes.h"
+#include "Sdk/UI/Documents/TermsFlowUIController.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +37,32 @@ std::string Stamp(double seconds) {
     std::snprintf(buffer, sizeof buffer, "[%8.2f] ", seconds);
     return buffer;
 }
+
+// Prints what a player would see while a run lasts, plus the milestones of the start-up road.
+class RunWatch {
+public:
+    explicit RunWatch(std::ostream& out) {
+        observer_ = engine::AddObservationListener([&out](engine::ObservationKind kind, const std::string& text) {
+            out << Stamp(engine::Time::unscaledTime()) << engine::ObservationKindName(kind) << ": " << text << "\n";
+        });
+        sdkReady_ = Brisel::Sdk::BriselSdkManager::InitializedEvent().Subscribe(
+            [] { engine::Observe(engine::ObservationKind::Info, "services initialised"); });
+        inputReady_ = Kestrane::Input::InputHandler::OnInputsInitialized.Subscribe(
+            [] { engine::Observe(engine::ObservationKind::Info, "input ready"); });
+    }
+    ~RunWatch() {
+        Brisel::Sdk::BriselSdkManager::InitializedEvent().Unsubscribe(sdkReady_);
+        Kestrane::Input::InputHandler::OnInputsInitialized.Unsubscribe(inputReady_);
+        engine::RemoveObservationListener(observer_);
+    }
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+private:
+    int observer_ = 0;
+    int sdkReady_ = 0;
+    int inputReady_ = 0;
+};
 
 void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
     using Json = RunScript::Json;
@@ -109,6 +139,14 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
         }
         return true;
     });
+    // The player presses OK on the pop-up window on screen (the terms window at first start).
+    script.Define("ok", [](const Json&, std::string& error) {
+        if (!Brisel::Sdk::TermsFlowUIController::PressOkOnActiveWindow()) {
+            error = "no pop-up window is open";
+            return false;
+        }
+        return true;
+    });
     script.Define("quit", [&rt](const Json&, std::string&) {
         rt.RequestQuit();
         return true;
@@ -130,7 +168,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RegisterGameTypes();
     engine::InstallFacilities();
     // Nothing reaches the network unless an endpoint is configured.
-    if (!options.metricsUrl.empty()) engine::HttpClient::Instance().SetTransport(std::make_unique<engine::CurlHttpTransport>());
+    if (!options.metricsUrl.empty()) {
+        engine::HttpClient::Instance().SetTransport(std::make_unique<engine::CurlHttpTransport>());
+        Brisel::Sdk::MetricsSettingsService::SetEndpointOverride(options.metricsUrl);
+    }
     engine::Input().AddDevice(engine::InputDeviceClass::Keyboard, "Keyboard");
     engine::Input().AddDevice(engine::InputDeviceClass::Mouse, "Mouse");
     engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
@@ -158,14 +199,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    int observer = engine::AddObservationListener([&out](engine::ObservationKind kind, const std::string& text) {
-        out << Stamp(engine::Time::unscaledTime()) << engine::ObservationKindName(kind) << ": " << text << "\n";
-    });
+    RunWatch watch(out);
 
     std::string start = options.scene.empty() ? scenes.front().name : options.scene;
     if (!rt.LoadSceneNow(start)) {
         err << "shipwreck: cannot start in scene \"" << start << "\"\n";
-        engine::RemoveObservationListener(observer);
         return 1;
     }
 
@@ -178,7 +216,6 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
     engine::QuitAndDrain();
     out << Stamp(engine::Time::unscaledTime()) << "end of run\n";
-    engine::RemoveObservationListener(observer);
     rt.Reset();
     return 0;
 }

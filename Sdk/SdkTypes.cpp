@@ -1,5 +1,74 @@
 #include "Sdk/SdkTypes.h"
 
+#include "Sdk/Ads/Services/Applovin/ApplovinMediationController.h"
+#include "Sdk/Ads/Services/Yandex/YandexMediationController.h"
+#include "Sdk/Analytics/FirebaseController.h"
+#include "Sdk/Display/FrameRateController.h"
+#include "Sdk/Facebook/FacebookInitController.h"
+#include "Sdk/Location/LocationManager.h"
+#include "Sdk/Location/Models/LocationInfo.h"
+#include "Sdk/Metrics/GlobalExceptionController.h"
+#include "Sdk/Metrics/MetricsController.h"
+#include "Sdk/Metrics/Models/MetricEvent.h"
+#include "Sdk/Metrics/Models/SendMetricsRequest.h"
+#include "Sdk/Progress/ProgressManagerController.h"
+#include "Sdk/SdkSettings/AdSettings.h"
+#include "Sdk/SdkSettings/BriselSdkController.h"
+#include "Sdk/SdkSettings/BriselSdkInitController.h"
+#include "Sdk/SdkSettings/BriselSdkSettings.h"
+#include "Sdk/SdkSettings/SceneChangerBriselSdkController.h"
+#include "Sdk/SdkSettings/TermsFlowSettings.h"
+#include "Sdk/UI/Documents/BasePopUpController.h"
+#include "Sdk/UI/Documents/TermsFlowUIController.h"
+#include "Sdk/YandexGames/YandexGamesInitController.h"
+
 #include "Engine/Core/TypeRegistry.h"
 
-void RegisterSdkTypes() {}
+namespace {
+
+// For types with no fields of their own: the registration only names the base.
+template <typename T, typename Base>
+void AddDerived(const char* name) {
+    if (engine::TypeRegistry::Get().Of<T>()) return;
+    engine::TypeBuilder<T> type(engine::TypeRegistry::Get().Add<T>(name));
+    type.template Base<Base>();
+}
+
+}  // namespace
+
+void RegisterSdkTypes() {
+    using namespace Brisel::Sdk;
+    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+
+    // Bases first.
+    registry.Add<BriselSdkController>("BriselSdkController");
+    registry.Add<BasePopUpController>("BasePopUpController");
+
+    // Ads
+    AddDerived<ApplovinMediationController, BriselSdkController>("ApplovinMediationController");
+    AddDerived<YandexMediationController, BriselSdkController>("YandexMediationController");
+    // Analytics, Display, Facebook
+    AddDerived<FirebaseController, BriselSdkController>("FirebaseController");
+    registry.Add<FrameRateController>("FrameRateController");
+    AddDerived<FacebookInitController, BriselSdkController>("FacebookInitController");
+    // Location
+    registry.Add<LocationInfo>("LocationInfo");
+    registry.Add<LocationManager::CountryJson>("CountryJson");
+    // Metrics
+    registry.Add<MetricEvent>("MetricEvent");
+    registry.Add<SendMetricsRequest>("SendMetricsRequest");
+    registry.Add<MetricsController>("MetricsController");
+    AddDerived<GlobalExceptionController, BriselSdkController>("GlobalExceptionController");
+    // Progress
+    registry.Add<ProgressManagerController>("ProgressManagerController");
+    // SdkSettings
+    registry.Add<AdSettings>("AdSettings");
+    registry.Add<TermsFlowSettings>("TermsFlowSettings");
+    registry.Add<BriselSdkSettings>("BriselSdkSettings");
+    registry.Add<BriselSdkInitController>("BriselSdkInitController");
+    registry.Add<SceneChangerBriselSdkController>("SceneChangerBriselSdkController");
+    // UI
+    AddDerived<TermsFlowUIController, BasePopUpController>("TermsFlowUIController");
+    // YandexGames
+    registry.Add<YandexGames::YandexGamesInitController>("YandexGamesInitController");
+}

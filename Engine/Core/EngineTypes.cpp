@@ -1,11 +1,19 @@
 #include "Engine/Core/EngineTypes.h"
 
-#include "Engine/Core/TypeRegistry.h"
+#include "Engine/Animation/AnimationTypes.h"
+#include "Engine/Audio/AudioTypes.h"
+#include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Rendering/RenderingTypes.h"
+#include "Engine/UI/UITypes.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
-    // Facilities add their component types here (audio sources, colliders, cameras...).
+    RegisterRenderingTypes();
+    RegisterAudioTypes();
+    RegisterAnimationTypes();
+    RegisterPhysicsTypes();
+    RegisterUITypes();
 }
 
 }  // namespace engine

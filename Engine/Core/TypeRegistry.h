@@ -3,6 +3,7 @@
 #include "Engine/Core/Asset.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Variant.h"
+#include "Engine/Math/Color.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector.h"
 
@@ -342,6 +343,36 @@ struct FieldCodec<Quaternion> {
     static bool FromVariant(Quaternion&, const Variant&) { return false; }
 };
 
+// Colour fields in data: [r, g, b] or [r, g, b, a] (0–1), or an HTML colour text ("#RRGGBB", "white").
+template <>
+struct FieldCodec<Color> {
+    static constexpr FieldType Type = FieldType::Color;
+    static bool Read(Color& out, const JsonValue& j, LoadContext& ctx) {
+        if (j.is_string()) {
+            ColorParseResult parsed = ParseHtmlColor(j.get<std::string>());
+            if (!parsed.ok) {
+                ctx.Error("unreadable colour \"" + j.get<std::string>() + "\"");
+                return false;
+            }
+            out = parsed.color;
+            return true;
+        }
+        if (j.is_array() && j.size() == 3) {
+            float c[3];
+            if (!detail::ReadVectorComponents(j, c, 3, ctx)) return false;
+            out = Color(c[0], c[1], c[2], 1.0f);
+            return true;
+        }
+        float c[4];
+        if (!detail::ReadVectorComponents(j, c, 4, ctx)) return false;
+        out = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    static JsonValue Write(const Color& v) { return JsonValue::array({v.r, v.g, v.b, v.a}); }
+    static Variant ToVariant(const Color&) { return {}; }
+    static bool FromVariant(Color&, const Variant&) { return false; }
+};
+
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static constexpr FieldType Type = FieldType::ObjectRef;
@@ -444,19 +475,15 @@ struct FieldCodec<std::vector<T>> {
             ctx.Error(std::string("expected a list, found ") + detail::JsonKindName(j));
             return false;
         }
+        // An unusable item is reported and left out; the rest of the list stays.
         std::vector<T> result;
         result.reserve(j.size());
-        bool ok = true;
         for (const auto& item : j) {
             T value{};
-            if (!FieldCodec<T>::Read(value, item, ctx)) {
-                ok = false;
-                continue;
-            }
-            result.push_back(std::move(value));
+            if (FieldCodec<T>::Read(value, item, ctx)) result.push_back(std::move(value));
         }
         out = std::move(result);
-        return ok;
+        return true;
     }
     static JsonValue Write(const std::vector<T>& v) {
         JsonValue a = JsonValue::array();
@@ -660,17 +687,16 @@ bool FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Read(T& out, const JsonVal
         ctx.Error(std::string("expected a record (object) of ") + info->name + ", found " + detail::JsonKindName(j));
         return false;
     }
-    bool ok = true;
+    // A bad field keeps its default and is reported; the record itself stays usable.
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = info->FindField(it.key());
         if (!f) {
             ctx.Error("unknown field \"" + it.key() + "\" in record " + info->name);
-            ok = false;
             continue;
         }
-        if (!f->read(&out, it.value(), ctx)) ok = false;
+        f->read(&out, it.value(), ctx);
     }
-    return ok;
+    return true;
 }
 
 template <typename T>

@@ -1,15 +1,19 @@
 #include "Engine/Platform/Bootstrap.h"
 
+#include "Engine/Animation/AnimationTypes.h"
+#include "Engine/Audio/AudioTypes.h"
 #include "Engine/Core/Dispatch.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/UI/UITypes.h"
 
 #include <chrono>
 #include <thread>
@@ -21,11 +25,16 @@ void InstallFacilities() {
     if (installed) return;
     installed = true;
     Runtime& rt = Runtime::Get();
+    // Hooks of one stage run in the order they are added.
     rt.AddHook(Stage::Input, [] { Input().Poll(Time::unscaledTime()); });
     rt.AddHook(Stage::Input, [] { HttpClient::Instance().Poll(); });
-    rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    // Registered after the physics hook (if any), so tasks waiting for a fixed step see its triggers.
+    InstallPhysics();
+    // After the physics hook, so tasks waiting for a fixed step see its trigger callbacks.
     rt.AddHook(Stage::Physics, [] { TaskScheduler::Instance().OnFixedStep(); });
+    rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    InstallAudio();
+    InstallAnimation();
+    InstallUI();
 }
 
 void SetApplicationPaused(bool paused) {
@@ -39,11 +48,19 @@ void SetApplicationFocused(bool focused) {
 }
 
 bool UseDataRoot(const std::filesystem::path& root) {
-    if (!Paths::UseRoot(root)) {
-        LogError("Storage", "cannot use the data folder \"" + root.generic_string() + "\"");
-        return false;
+    // The root is the data folder itself; the game keeps its own "Data/..." folders inside it.
+    std::error_code ec;
+    for (const char* sub : {"", "Documents", "Temp"}) {
+        std::filesystem::create_directories(root / sub, ec);
+        if (ec) {
+            LogError("Storage", "cannot use the data folder \"" + root.generic_string() + "\": " + ec.message());
+            return false;
+        }
     }
-    return Prefs().Open(std::filesystem::path(Paths::DataFolder()) / PreferencesFileName);
+    Paths::SetDataFolder(root);
+    Paths::SetDocumentsFolder(root / "Documents");
+    Paths::SetTemporaryFolder(root / "Temp");
+    return Prefs().Open(root / PreferencesFileName);
 }
 
 void QuitAndDrain(double maxSeconds) {

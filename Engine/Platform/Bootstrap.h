@@ -9,8 +9,8 @@ namespace engine {
 // every component. Safe to call more than once.
 void InstallFacilities();
 
-// Points the data, documents and temporary folders under `root` and opens the preference store
-// there. Returns false (logged) when the folders cannot be made.
+// Makes `root` the data folder (with "Documents" and "Temp" inside it) and opens the preference
+// store there. Returns false (logged) when the folders cannot be made.
 bool UseDataRoot(const std::filesystem::path& root);
 
 // The orderly end of a run: quit notices, then a bounded real-time drain of worker continuations,

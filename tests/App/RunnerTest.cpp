@@ -60,7 +60,7 @@ TEST_F(RunnerTest, DefaultRunLoadsTheStartSceneAndEndsCleanly) {
     EXPECT_EQ(Run({"--seconds", "1"}), 0) << err.str();
     EXPECT_NE(out.str().find("scene \"Splash\" loaded"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("end of run"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(tempRoot / "run" / "Data" / "Preferences.json"));
+    EXPECT_TRUE(std::filesystem::exists(tempRoot / "run" / "Preferences.json"));
 }
 
 TEST_F(RunnerTest, BadRunFileOrSceneIsAClearFailure) {

@@ -1,0 +1,36 @@
+#include "Engine/Physics/PhysicsTypes.h"
+
+#include "Engine/Core/ResetHooks.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Core/TypeRegistry.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/CollisionMesh.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Add<CollisionMesh>("CollisionMesh");
+    r.Add<Collider>("Collider");
+    r.Add<BoxCollider>("BoxCollider");
+    r.Add<SphereCollider>("SphereCollider");
+    r.Add<CapsuleCollider>("CapsuleCollider");
+    r.Add<MeshCollider>("MeshCollider");
+    r.Add<Rigidbody>("Rigidbody");
+}
+
+void InstallPhysics() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::Get().AddHook(Stage::Physics, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
+    RegisterResetHook([] { PhysicsWorld::Get().ResetState(); });
+}
+
+}  // namespace engine

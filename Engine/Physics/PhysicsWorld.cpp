@@ -1,0 +1,971 @@
+#include "Engine/Physics/PhysicsWorld.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/ICollisionListener.h"
+#include "Engine/Physics/ITriggerListener.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Physics/SphereCollider.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace engine {
+
+namespace detail {
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    btTransform offset = btTransform::getIdentity();  // centre offset in the object's frame
+    btTransform pose = btTransform::getIdentity();    // last world pose pushed to Bullet
+    std::unique_ptr<btCollisionObject> queryObject;   // collision world: every collider
+    std::unique_ptr<btCollisionObject> staticObject;  // dynamics world: static solid colliders
+    BodyProxy* body = nullptr;
+    bool trigger = false;
+    std::vector<double> key;  // what the shape was built from
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // stands in when the body has no solid collider
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> children;  // solid colliders, in compound order
+    bool dirty = true;
+    float builtMass = 0;
+    bool builtKinematic = false;
+    btTransform written = btTransform::getIdentity();  // pose written back to the transform
+    Vector3 stepVelocity;                              // velocity going into the last step
+};
+
+}  // namespace detail
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+
+namespace {
+
+constexpr int TagCollider = 1;
+constexpr int TagBody = 2;
+constexpr float MinimumMass = 1e-7f;
+constexpr float MinimumExtent = 1e-4f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+btTransform ObjectPose(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    constexpr float Eps = 1e-6f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > Eps * Eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1) < 1e-7f;
+}
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+PairKey MakeKey(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+ColliderProxy* QueryProxy(const btCollisionObject* o) { return static_cast<ColliderProxy*>(o->getUserPointer()); }
+
+// The objects whose listeners hear about one side of a pair: the collider's own object, then its
+// body owner when that is another object.
+std::vector<Ref<GameObject>> Receivers(Collider& c) {
+    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
+        out.emplace_back(&rb->gameObject());
+    return out;
+}
+
+template <typename Listener, typename Fn>
+void Deliver(const std::vector<Ref<GameObject>>& receivers, const char* callback, Fn&& fn) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& r : receivers)
+        if (GameObject* o = r.Get())
+            for (const auto& c : o->components())
+                if (dynamic_cast<Listener*>(c.get())) targets.emplace_back(c.get());
+    for (const auto& t : targets) {
+        Component* c = t.Get();
+        if (!c || c->IsPendingDestroy()) continue;
+        auto* l = dynamic_cast<Listener*>(c);
+        Runtime::Get().SafeCall(*c, callback, [&] { fn(*l); });
+    }
+}
+
+// Broadphase pairs in the collision world are only needed where a trigger takes part.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        return a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+               b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+    }
+};
+
+}  // namespace
+
+namespace {
+// Applies the layer matrix to simulated contacts, read live each step.
+class LayerDispatcher : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorld* world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        return world_->LayersCollide(LayerOf(a), LayerOf(b));
+    }
+    static int LayerOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == TagBody) return static_cast<BodyProxy*>(o->getUserPointer())->rb->gameObject().layer();
+        return static_cast<ColliderProxy*>(o->getUserPointer())->collider->gameObject().layer();
+    }
+
+private:
+    const PhysicsWorld* world_;
+};
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const PhysicsWorld* owner) : dispatcher(&config, owner) {
+        world.getSolverInfo().m_numIterations = Physics::SolverIterations;
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(true);
+        queryBroadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        queryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&triggerFilter);
+        queryWorld.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() {
+        while (!colliders.empty()) DropCollider(*colliders.back());
+        while (!bodies.empty()) DropBody(*bodies.back());
+    }
+
+    // Dynamics world.
+    btDefaultCollisionConfiguration config;
+    LayerDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Collision world for queries and triggers.
+    btDefaultCollisionConfiguration queryConfig;
+    btCollisionDispatcher queryDispatcher{&queryConfig};
+    btDbvtBroadphase queryBroadphase;
+    btCollisionWorld queryWorld{&queryDispatcher, &queryBroadphase, &queryConfig};
+    btGhostPairCallback ghostCallback;
+    TriggerPairFilter triggerFilter;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+
+    struct TriggerPair {
+        Ref<Collider> a, b;  // a has the lower id
+        std::vector<Ref<GameObject>> receiversA, receiversB;
+    };
+    struct ContactPair {
+        Ref<Collider> a, b;
+        std::vector<Ref<GameObject>> receiversA, receiversB;
+    };
+    std::map<PairKey, TriggerPair> triggerPairs;
+    std::map<PairKey, ContactPair> contactPairs;
+    uint32_t ignoreMatrix[32] = {};
+    int64_t steps = 0;
+
+    // ---- Shapes
+
+    std::unique_ptr<btCollisionShape> BuildShape(ColliderProxy& cp) {
+        Collider& c = *cp.collider;
+        Vector3 s = c.transform().lossyScale();
+        Vector3 as{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+        cp.offset = btTransform::getIdentity();
+        cp.meshArray.reset();
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+            Vector3 half = Scale(Vector3{std::fabs(box->size.x), std::fabs(box->size.y), std::fabs(box->size.z)}, as) * 0.5f;
+            cp.offset.setOrigin(ToBt(Scale(box->center, s)));
+            return std::make_unique<btBoxShape>(btVector3(std::max(half.x, MinimumExtent), std::max(half.y, MinimumExtent),
+                                                          std::max(half.z, MinimumExtent)));
+        }
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+            cp.offset.setOrigin(ToBt(Scale(sphere->center, s)));
+            return std::make_unique<btSphereShape>(std::max(sphere->worldRadius(), MinimumExtent));
+        }
+        if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
+            Vector3 a, b;
+            float r;
+            capsule->WorldSegment(a, b, r);
+            r = std::max(r, MinimumExtent);
+            float h = (b - a).Magnitude();
+            cp.offset.setOrigin(ToBt(Scale(capsule->center, s)));
+            switch (std::clamp(capsule->direction, 0, 2)) {
+                case 0: return std::make_unique<btCapsuleShapeX>(r, h);
+                case 2: return std::make_unique<btCapsuleShapeZ>(r, h);
+                default: return std::make_unique<btCapsuleShape>(r, h);
+            }
+        }
+        if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) return BuildMesh(cp, *mesh, s);
+        return nullptr;
+    }
+
+    std::unique_ptr<btCollisionShape> BuildMesh(ColliderProxy& cp, MeshCollider& mesh, Vector3 scale) {
+        const auto& verts = mesh.meshVertices();
+        const auto& tris = mesh.meshTriangles();
+        cp.meshVertices.clear();
+        cp.meshIndices.clear();
+        for (Vector3 v : verts) {
+            Vector3 w = Scale(v, scale);
+            cp.meshVertices.insert(cp.meshVertices.end(), {w.x, w.y, w.z});
+        }
+        size_t skipped = tris.size() % 3 != 0 ? 1 : 0;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            bool ok = true;
+            for (size_t k = 0; k < 3; ++k)
+                ok = ok && tris[i + k] >= 0 && static_cast<size_t>(tris[i + k]) < verts.size();
+            if (!ok) {
+                ++skipped;
+                continue;
+            }
+            cp.meshIndices.insert(cp.meshIndices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+        }
+        std::string where = "MeshCollider on \"" + mesh.gameObject().Path() + "\"";
+        if (skipped > 0)
+            LogError("Physics", where + ": " + std::to_string(skipped) + " triangle(s) with bad indices were skipped");
+        if (cp.meshIndices.empty()) {
+            LogError("Physics", where + " has no usable triangles; it takes no part in physics");
+            return nullptr;
+        }
+        if (mesh.convex) {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (size_t i = 0; i < cp.meshVertices.size(); i += 3)
+                hull->addPoint(btVector3(cp.meshVertices[i], cp.meshVertices[i + 1], cp.meshVertices[i + 2]), false);
+            hull->recalcLocalAabb();
+            // Bullet's default margin would put the surface 4 cm outside the authored hull.
+            hull->setMargin(0.001f);
+            return hull;
+        }
+        cp.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(cp.meshIndices.size() / 3), cp.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(cp.meshVertices.size() / 3), cp.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        return std::make_unique<btBvhTriangleMeshShape>(cp.meshArray.get(), true);
+    }
+
+    static std::vector<double> ShapeKey(const Collider& c) {
+        Vector3 s = c.transform().lossyScale();
+        std::vector<double> k{double(c.kind()), s.x, s.y, s.z, double(c.isTrigger), double(c.shapeRevision_)};
+        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            k.insert(k.end(), {box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
+        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+            k.insert(k.end(), {sphere->center.x, sphere->center.y, sphere->center.z, sphere->radius});
+        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+            k.insert(k.end(), {capsule->center.x, capsule->center.y, capsule->center.z, capsule->radius, capsule->height,
+                               double(capsule->direction)});
+        } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+            k.insert(k.end(), {double(reinterpret_cast<uintptr_t>(mesh->mesh.get())), double(mesh->meshVertices().size()),
+                               double(mesh->meshTriangles().size()), double(mesh->convex)});
+        }
+        return k;
+    }
+
+    // ---- Colliders
+
+    void DetachShape(ColliderProxy& cp) {
+        if (cp.queryObject) queryWorld.removeCollisionObject(cp.queryObject.get());
+        if (cp.staticObject) world.removeCollisionObject(cp.staticObject.get());
+        cp.queryObject.reset();
+        cp.staticObject.reset();
+        if (BodyProxy* bp = cp.body) {
+            auto it = std::find(bp->children.begin(), bp->children.end(), &cp);
+            if (it != bp->children.end()) {
+                bp->children.erase(it);
+                // The compound still points at this shape: rebuild it before the shape goes.
+                RebuildBody(*bp);
+            }
+        }
+        cp.body = nullptr;
+        cp.shape.reset();
+        cp.meshArray.reset();
+    }
+
+    void BuildCollider(ColliderProxy& cp, BodyProxy* bp, std::vector<double> key) {
+        DetachShape(cp);
+        Collider& c = *cp.collider;
+        cp.key = std::move(key);
+        cp.trigger = c.isTrigger;
+        cp.body = bp;
+        cp.shape = BuildShape(cp);
+        if (!cp.shape) return;
+        cp.pose = ObjectPose(c.transform()) * cp.offset;
+        std::unique_ptr<btCollisionObject> q;
+        if (cp.trigger) {
+            q = std::make_unique<btPairCachingGhostObject>();
+            q->setCollisionFlags(q->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        } else {
+            q = std::make_unique<btCollisionObject>();
+        }
+        q->setCollisionShape(cp.shape.get());
+        q->setWorldTransform(cp.pose);
+        q->setUserPointer(&cp);
+        q->setUserIndex(TagCollider);
+        q->setActivationState(DISABLE_DEACTIVATION);
+        queryWorld.addCollisionObject(q.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        cp.queryObject = std::move(q);
+        if (cp.trigger) return;
+        if (bp) {
+            auto pos = std::find_if(bp->children.begin(), bp->children.end(),
+                                    [&](ColliderProxy* o) { return o->id > cp.id; });
+            bp->children.insert(pos, &cp);
+            bp->dirty = true;
+            if (auto* mesh = dynamic_cast<MeshCollider*>(&c); mesh && !mesh->convex && !bp->rb->isKinematic)
+                LogWarning("Physics", "MeshCollider on \"" + c.gameObject().Path() +
+                                          "\" is not convex but belongs to a dynamic body; it will not collide with other meshes");
+            return;
+        }
+        auto s = std::make_unique<btCollisionObject>();
+        s->setCollisionShape(cp.shape.get());
+        s->setWorldTransform(cp.pose);
+        s->setUserPointer(&cp);
+        s->setUserIndex(TagCollider);
+        s->setCollisionFlags(s->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(s.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        cp.staticObject = std::move(s);
+    }
+
+    void DropCollider(ColliderProxy& cp) {
+        DetachShape(cp);
+        cp.collider->proxy_ = nullptr;
+        auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &cp; });
+        if (it != colliders.end()) colliders.erase(it);
+    }
+
+    // ---- Bodies
+
+    void RebuildBody(BodyProxy& bp) {
+        if (bp.body) world.removeRigidBody(bp.body.get());
+        bp.body.reset();
+        bp.motion.reset();
+        Rigidbody& rb = *bp.rb;
+        btTransform bodyPose = ObjectPose(rb.transform());
+        bp.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bp.children.size()));
+        for (ColliderProxy* child : bp.children)
+            bp.compound->addChildShape(bodyPose.inverse() * child->pose, child->shape.get());
+        bool empty = bp.children.empty();
+        if (empty) {
+            if (!bp.placeholder) bp.placeholder = std::make_unique<btSphereShape>(0.01f);
+            bp.compound->addChildShape(btTransform::getIdentity(), bp.placeholder.get());
+        }
+        bool kinematic = rb.isKinematic;
+        float mass = kinematic ? 0 : std::max(rb.mass, MinimumMass);
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) {
+            bp.compound->calculateLocalInertia(mass, inertia);
+            for (int i = 0; i < 3; ++i)
+                if (!(inertia[i] > 0)) inertia[i] = 0.4f * mass;
+        }
+        bp.motion = std::make_unique<btDefaultMotionState>(bodyPose);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, bp.motion.get(), bp.compound.get(), inertia);
+        info.m_linearDamping = 0;  // drag is ours, applied each step
+        info.m_angularDamping = 0;
+        bp.body = std::make_unique<btRigidBody>(info);
+        int flags = bp.body->getCollisionFlags();
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (empty) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        bp.body->setCollisionFlags(flags);
+        bp.body->setFlags(bp.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        bp.body->setActivationState(DISABLE_DEACTIVATION);
+        bp.body->setUserPointer(&bp);
+        bp.body->setUserIndex(TagBody);
+        if (!kinematic) {
+            bp.body->setLinearVelocity(ToBt(rb.velocity_));
+            bp.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        }
+        world.addRigidBody(bp.body.get());
+        bp.written = bodyPose;
+        bp.builtMass = rb.mass;
+        bp.builtKinematic = kinematic;
+        bp.dirty = false;
+    }
+
+    void DropBody(BodyProxy& bp) {
+        for (auto& cp : colliders)
+            if (cp->body == &bp) {
+                // Its colliders turn static (or attach to an outer body) at the next sync.
+                cp->key.clear();
+            }
+        for (auto& cp : colliders)
+            if (cp->body == &bp) {
+                DetachShapeKeepBody(*cp, bp);
+            }
+        if (bp.body) world.removeRigidBody(bp.body.get());
+        bp.body.reset();
+        bp.motion.reset();
+        bp.compound.reset();
+        bp.rb->proxy_ = nullptr;
+        auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& p) { return p.get() == &bp; });
+        if (it != bodies.end()) bodies.erase(it);
+    }
+
+    // The body is going away: its colliders leave it without rebuilding it.
+    void DetachShapeKeepBody(ColliderProxy& cp, BodyProxy& bp) {
+        auto it = std::find(bp.children.begin(), bp.children.end(), &cp);
+        if (it != bp.children.end()) bp.children.erase(it);
+        cp.body = nullptr;
+    }
+
+    // ---- Sync
+
+    void Sync() {
+        for (auto& cpPtr : colliders) {
+            ColliderProxy& cp = *cpPtr;
+            Collider& c = *cp.collider;
+            Rigidbody* rb = c.attachedRigidbody();
+            BodyProxy* bp = rb ? rb->proxy_ : nullptr;
+            std::vector<double> key = ShapeKey(c);
+            if (key != cp.key || bp != cp.body) {
+                BuildCollider(cp, bp, std::move(key));
+                continue;
+            }
+            if (!cp.shape) continue;
+            btTransform pose = ObjectPose(c.transform()) * cp.offset;
+            if (SamePose(pose, cp.pose)) continue;
+            cp.pose = pose;
+            cp.queryObject->setWorldTransform(pose);
+            queryWorld.updateSingleAabb(cp.queryObject.get());
+            if (cp.staticObject) {
+                cp.staticObject->setWorldTransform(pose);
+                world.updateSingleAabb(cp.staticObject.get());
+            }
+        }
+        for (auto& bpPtr : bodies) {
+            BodyProxy& bp = *bpPtr;
+            Rigidbody& rb = *bp.rb;
+            if (bp.dirty || rb.mass != bp.builtMass || rb.isKinematic != bp.builtKinematic) {
+                RebuildBody(bp);
+                continue;
+            }
+            btTransform bodyPose = ObjectPose(rb.transform());
+            bool childMoved = false;
+            btTransform inv = bodyPose.inverse();
+            for (int i = 0; i < static_cast<int>(bp.children.size()); ++i) {
+                btTransform local = inv * bp.children[size_t(i)]->pose;
+                if (!SamePose(local, bp.compound->getChildTransform(i))) {
+                    bp.compound->updateChildTransform(i, local, false);
+                    childMoved = true;
+                }
+            }
+            if (childMoved) bp.compound->recalculateLocalAabb();
+            if (bp.builtKinematic) {
+                bp.motion->setWorldTransform(bodyPose);
+            } else if (!SamePose(bodyPose, bp.written)) {
+                // A transform write teleports the body; its velocity is kept.
+                bp.body->setWorldTransform(bodyPose);
+                bp.body->setInterpolationWorldTransform(bodyPose);
+                bp.motion->setWorldTransform(bodyPose);
+                bp.written = bodyPose;
+            }
+        }
+    }
+
+    ColliderProxy* ColliderOf(const btCollisionObject* o, int childIndex) const {
+        if (o->getUserIndex() == TagCollider) return static_cast<ColliderProxy*>(o->getUserPointer());
+        auto* bp = static_cast<BodyProxy*>(o->getUserPointer());
+        if (bp->children.empty()) return nullptr;
+        if (childIndex >= 0 && childIndex < static_cast<int>(bp->children.size())) return bp->children[size_t(childIndex)];
+        return bp->children.front();
+    }
+
+    // ---- Step
+
+    void Step(float dt, PhysicsWorld& owner) {
+        Sync();
+        Scene* scene = Runtime::Get().activeScene();
+        Vector3 g = scene ? scene->settings.gravity : Vector3{0, -9.81f, 0};
+        for (auto& bpPtr : bodies) {
+            BodyProxy& bp = *bpPtr;
+            Rigidbody& rb = *bp.rb;
+            if (bp.builtKinematic) {
+                bp.stepVelocity = Vector3::Zero();
+                rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingDeltaV_ = Vector3::Zero();
+                continue;
+            }
+            float m = std::max(rb.mass, MinimumMass);
+            Vector3 v = rb.velocity_ + (rb.pendingForce_ / m + rb.pendingAcceleration_) * dt + rb.pendingDeltaV_;
+            rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingDeltaV_ = Vector3::Zero();
+            v *= std::max(0.0f, 1 - rb.drag * dt);
+            Vector3 w = rb.angularVelocity_ * std::max(0.0f, 1 - rb.angularDrag * dt);
+            bp.body->setLinearVelocity(ToBt(v));
+            bp.body->setAngularVelocity(ToBt(w));
+            bp.body->setGravity(rb.useGravity ? ToBt(g) : btVector3(0, 0, 0));
+            bp.stepVelocity = v;
+        }
+        world.stepSimulation(dt, 0, dt);
+        for (auto& bpPtr : bodies) {
+            BodyProxy& bp = *bpPtr;
+            if (bp.builtKinematic) continue;
+            Rigidbody& rb = *bp.rb;
+            const btTransform& t = bp.body->getWorldTransform();
+            rb.transform().SetPosition(FromBt(t.getOrigin()));
+            rb.transform().SetRotation(FromBt(t.getRotation()));
+            rb.velocity_ = FromBt(bp.body->getLinearVelocity());
+            rb.angularVelocity_ = FromBt(bp.body->getAngularVelocity());
+            bp.written = ObjectPose(rb.transform());
+        }
+        Sync();
+        ++steps;
+        ReportContacts();
+        ReportTriggers(owner);
+    }
+
+    void ReportContacts() {
+        struct Found {
+            ColliderProxy* a;
+            ColliderProxy* b;
+            std::vector<ContactPoint> contactsForA;  // normals toward a
+        };
+        std::map<PairKey, Found> touching;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            bool dynamic0 = o0->getUserIndex() == TagBody && !o0->isStaticOrKinematicObject();
+            bool dynamic1 = o1->getUserIndex() == TagBody && !o1->isStaticOrKinematicObject();
+            if (!dynamic0 && !dynamic1) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > Physics::DefaultContactOffset) continue;
+                ColliderProxy* c0 = ColliderOf(o0, pt.m_index0);
+                ColliderProxy* c1 = ColliderOf(o1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                PairKey key = MakeKey(c0->id, c1->id);
+                bool flip = c0->id > c1->id;
+                auto [it, added] = touching.try_emplace(key, Found{flip ? c1 : c0, flip ? c0 : c1, {}});
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0
+                Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                it->second.contactsForA.push_back({point, flip ? -normal : normal, pt.getDistance()});
+            }
+        }
+        struct Event {
+            bool enter;
+            ContactPair pair;
+            std::vector<ContactPoint> contactsForA;
+        };
+        std::vector<Event> events;
+        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+            if (!touching.count(it->first)) {
+                events.push_back({false, std::move(it->second), {}});
+                it = contactPairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& [key, f] : touching) {
+            if (contactPairs.count(key)) continue;
+            ContactPair pair{Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider), Receivers(*f.a->collider),
+                             Receivers(*f.b->collider)};
+            contactPairs[key] = pair;
+            events.push_back({true, pair, f.contactsForA});
+        }
+        for (Event& e : events) DeliverContact(e.pair, e.enter, e.contactsForA);
+    }
+
+    Vector3 VelocityOf(Collider* c) const {
+        Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+        if (!rb || !rb->proxy_) return Vector3::Zero();
+        return rb->proxy_->stepVelocity;
+    }
+
+    void DeliverContact(const ContactPair& pair, bool enter, const std::vector<ContactPoint>& contactsForA) {
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
+        Vector3 va = VelocityOf(a), vb = VelocityOf(b);
+        auto make = [&](Collider* other, bool otherIsB) {
+            Collision col;
+            col.collider = other;
+            col.rigidbody = other ? other->attachedRigidbody() : nullptr;
+            col.gameObject = other ? &other->gameObject() : nullptr;
+            col.otherIsTrigger = other && other->isTrigger;
+            col.relativeVelocity = otherIsB ? va - vb : vb - va;
+            if (enter) {
+                col.contacts = contactsForA;
+                if (!otherIsB)
+                    for (auto& p : col.contacts) p.normal = -p.normal;
+            }
+            return col;
+        };
+        const char* name = enter ? "OnCollisionEnter" : "OnCollisionExit";
+        if (b) {
+            Collision toA = make(b, true);
+            Deliver<ICollisionListener>(pair.receiversA, name, [&](ICollisionListener& l) {
+                enter ? l.OnCollisionEnter(toA) : l.OnCollisionExit(toA);
+            });
+        }
+        if (a) {
+            Collision toB = make(a, false);
+            Deliver<ICollisionListener>(pair.receiversB, name, [&](ICollisionListener& l) {
+                enter ? l.OnCollisionEnter(toB) : l.OnCollisionExit(toB);
+            });
+        }
+    }
+
+    void ReportTriggers(PhysicsWorld& owner) {
+        std::map<PairKey, std::pair<ColliderProxy*, ColliderProxy*>> touching;
+        // Broadphase pairs appear and vanish here, not when an AABB is set.
+        queryBroadphase.calculateOverlappingPairs(&queryDispatcher);
+        for (auto& cpPtr : colliders) {
+            ColliderProxy& cp = *cpPtr;
+            if (!cp.trigger || !cp.queryObject) continue;
+            auto* ghost = static_cast<btPairCachingGhostObject*>(cp.queryObject.get());
+            btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
+            queryDispatcher.dispatchAllCollisionPairs(cache, queryWorld.getDispatchInfo(), &queryDispatcher);
+            btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+            btManifoldArray manifolds;
+            for (int i = 0; i < pairs.size(); ++i) {
+                btBroadphasePair& pair = pairs[i];
+                auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+                auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+                ColliderProxy* other = QueryProxy(o0 == ghost ? o1 : o0);
+                if (!other || other == &cp) continue;
+                PairKey key = MakeKey(cp.id, other->id);
+                if (touching.count(key)) continue;
+                if (!cp.body && !other->body) continue;  // static-only pairs never report
+                if (!owner.LayersCollide(cp.collider->gameObject().layer(), other->collider->gameObject().layer()))
+                    continue;
+                if (!pair.m_algorithm) continue;
+                manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                bool contact = false;
+                for (int m = 0; m < manifolds.size() && !contact; ++m)
+                    for (int p = 0; p < manifolds[m]->getNumContacts() && !contact; ++p)
+                        contact = manifolds[m]->getContactPoint(p).getDistance() <= 0;
+                if (!contact) continue;
+                ColliderProxy* lo = cp.id < other->id ? &cp : other;
+                ColliderProxy* hi = lo == &cp ? other : &cp;
+                touching[key] = {lo, hi};
+            }
+        }
+        enum Kind { Enter, Stay, Exit };
+        struct Event {
+            PairKey key;
+            Kind kind;
+            TriggerPair pair;
+        };
+        std::vector<Event> events;
+        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+            if (!touching.count(it->first)) {
+                events.push_back({it->first, Exit, std::move(it->second)});
+                it = triggerPairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& [key, sides] : touching) {
+            TriggerPair pair{Ref<Collider>(sides.first->collider), Ref<Collider>(sides.second->collider),
+                             Receivers(*sides.first->collider), Receivers(*sides.second->collider)};
+            auto it = triggerPairs.find(key);
+            Kind kind = it == triggerPairs.end() ? Enter : Stay;
+            triggerPairs[key] = pair;
+            events.push_back({key, kind, pair});
+        }
+        std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+        for (const Event& e : events) DeliverTrigger(e.pair, e.kind == Enter ? 0 : e.kind == Stay ? 1 : 2);
+    }
+
+    static void DeliverTrigger(const TriggerPair& pair, int kind) {
+        static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+        auto call = [kind](ITriggerListener& l, Collider& other) {
+            if (kind == 0) l.OnTriggerEnter(other);
+            else if (kind == 1) l.OnTriggerStay(other);
+            else l.OnTriggerExit(other);
+        };
+        if (pair.b.Get())
+            Deliver<ITriggerListener>(pair.receiversA, names[kind], [&](ITriggerListener& l) {
+                if (Collider* other = pair.b.Get()) call(l, *other);
+            });
+        if (pair.a.Get())
+            Deliver<ITriggerListener>(pair.receiversB, names[kind], [&](ITriggerListener& l) {
+                if (Collider* other = pair.a.Get()) call(l, *other);
+            });
+    }
+
+    void FlushPairs(uint64_t id) {
+        std::vector<TriggerPair> exits;
+        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+            if (it->first.first == id || it->first.second == id) {
+                exits.push_back(std::move(it->second));
+                it = triggerPairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::vector<ContactPair> contactExits;
+        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+            if (it->first.first == id || it->first.second == id) {
+                contactExits.push_back(std::move(it->second));
+                it = contactPairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto& p : contactExits) DeliverContact(p, false, {});
+        for (const auto& p : exits) DeliverTrigger(p, 2);
+    }
+
+    // ---- Queries
+
+    bool Accept(const ColliderProxy* cp, uint32_t mask, QueryTriggerInteraction triggers) const {
+        if (!cp || !cp->collider) return false;
+        int layer = cp->collider->gameObject().layer();
+        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
+        if (cp->trigger && triggers == QueryTriggerInteraction::Ignore) return false;
+        return true;
+    }
+
+    RaycastHit MakeHit(ColliderProxy* cp, Vector3 point, Vector3 normal, float distance) const {
+        RaycastHit h;
+        h.point = point;
+        h.normal = normal.Normalized();
+        h.distance = distance;
+        h.collider = cp->collider;
+        h.rigidbody = cp->collider->attachedRigidbody();
+        h.gameObject = &cp->collider->gameObject();
+        return h;
+    }
+
+    std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                QueryTriggerInteraction triggers, bool all) {
+        std::vector<RaycastHit> out;
+        Vector3 dir = direction.Normalized();
+        if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return out;
+        // Far ends beyond this lose float precision in the broadphase.
+        float length = std::min(maxDistance, 1e6f);
+        Sync();
+        struct Collector : btCollisionWorld::RayResultCallback {
+            const Impl* impl = nullptr;
+            Vector3 origin;
+            uint32_t mask = 0;
+            QueryTriggerInteraction triggers{};
+            bool all = false;
+            std::map<ColliderProxy*, std::pair<float, Vector3>> hits;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* cp = QueryProxy(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                return impl->Accept(cp, mask, triggers) && !cp->collider->ContainsPoint(origin);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+                ColliderProxy* cp = QueryProxy(r.m_collisionObject);
+                btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                auto it = hits.find(cp);
+                if (it == hits.end() || r.m_hitFraction < it->second.first) hits[cp] = {r.m_hitFraction, FromBt(n)};
+                m_collisionObject = r.m_collisionObject;
+                if (!all) m_closestHitFraction = r.m_hitFraction;
+                return all ? m_closestHitFraction : r.m_hitFraction;
+            }
+        } cb;
+        cb.impl = this;
+        cb.origin = origin;
+        cb.mask = mask;
+        cb.triggers = triggers;
+        cb.all = all;
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        Vector3 to = origin + dir * length;
+        queryWorld.rayTest(ToBt(origin), ToBt(to), cb);
+        for (auto& [cp, h] : cb.hits) out.push_back(MakeHit(cp, origin + dir * (length * h.first), h.second, length * h.first));
+        std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+            if (x.distance != y.distance) return x.distance < y.distance;
+            return x.collider->Id() < y.collider->Id();
+        });
+        if (!all && out.size() > 1) out.resize(1);
+        return out;
+    }
+
+    std::optional<RaycastHit> Sweep(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t mask,
+                                    QueryTriggerInteraction triggers) {
+        Vector3 dir = direction.Normalized();
+        if (dir.SqrMagnitude() == 0 || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
+        float length = std::min(maxDistance, 1e6f);
+        Sync();
+        struct Collector : btCollisionWorld::ConvexResultCallback {
+            const Impl* impl = nullptr;
+            Vector3 origin;
+            float radius = 0;
+            uint32_t mask = 0;
+            QueryTriggerInteraction triggers{};
+            ColliderProxy* best = nullptr;
+            Vector3 point, normal;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* cp = QueryProxy(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                if (!impl->Accept(cp, mask, triggers)) return false;
+                // Colliders the sphere already overlaps at its start are not reported.
+                return (cp->collider->ClosestPoint(origin) - origin).SqrMagnitude() >= radius * radius;
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+                if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+                best = QueryProxy(r.m_hitCollisionObject);
+                btVector3 n = normalInWorldSpace
+                                  ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                point = FromBt(r.m_hitPointLocal);
+                normal = FromBt(n);
+                m_closestHitFraction = r.m_hitFraction;
+                return r.m_hitFraction;
+            }
+        } cb;
+        cb.impl = this;
+        cb.origin = origin;
+        cb.radius = radius;
+        cb.mask = mask;
+        cb.triggers = triggers;
+        btSphereShape sphere(radius);
+        btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+        btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+        queryWorld.convexSweepTest(&sphere, from, to, cb, 0);
+        if (!cb.best) return std::nullopt;
+        return MakeHit(cb.best, cb.point, cb.normal, length * cb.m_closestHitFraction);
+    }
+
+    std::vector<Collider*> Overlap(Vector3 center, float radius, uint32_t mask, QueryTriggerInteraction triggers,
+                                   bool firstOnly) {
+        std::vector<Collider*> out;
+        if (!(radius >= 0)) return out;
+        Sync();
+        struct Candidates : btBroadphaseAabbCallback {
+            std::vector<ColliderProxy*> found;
+            bool process(const btBroadphaseProxy* proxy) override {
+                found.push_back(QueryProxy(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+                return true;
+            }
+        } cb;
+        btVector3 r(radius, radius, radius);
+        queryBroadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+        std::sort(cb.found.begin(), cb.found.end(), [](ColliderProxy* x, ColliderProxy* y) { return x->id < y->id; });
+        for (ColliderProxy* cp : cb.found) {
+            if (!Accept(cp, mask, triggers)) continue;
+            if ((cp->collider->ClosestPoint(center) - center).SqrMagnitude() > radius * radius) continue;
+            out.push_back(cp->collider);
+            if (firstOnly) break;
+        }
+        return out;
+    }
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders freed during process exit may still unregister.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.proxy_) return;
+    auto cp = std::make_unique<ColliderProxy>();
+    cp->collider = &c;
+    cp->id = c.Id();
+    c.proxy_ = cp.get();
+    // Built at the next sync, so a collider added and changed within a frame is built once.
+    impl_->colliders.push_back(std::move(cp));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.proxy_) impl_->DropCollider(*c.proxy_);
+}
+
+void PhysicsWorld::FlushPairs(Collider& c) { impl_->FlushPairs(c.Id()); }
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b.proxy_) return;
+    auto bp = std::make_unique<BodyProxy>();
+    bp->rb = &b;
+    bp->id = b.Id();
+    b.proxy_ = bp.get();
+    impl_->bodies.push_back(std::move(bp));
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    if (b.proxy_) impl_->DropBody(*b.proxy_);
+}
+
+void PhysicsWorld::Step(float dt) { impl_->Step(dt, *this); }
+void PhysicsWorld::Sync() { impl_->Sync(); }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                                QueryTriggerInteraction triggers) {
+    auto hits = impl_->Ray(origin, direction, maxDistance, mask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                                 QueryTriggerInteraction triggers) {
+    return impl_->Ray(origin, direction, maxDistance, mask, triggers, true);
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   uint32_t mask, QueryTriggerInteraction triggers) {
+    return impl_->Sweep(origin, radius, direction, maxDistance, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t mask,
+                                                   QueryTriggerInteraction triggers, bool firstOnly) {
+    return impl_->Overlap(center, radius, mask, triggers, firstOnly);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        LogError("Physics", "IgnoreLayerCollision: layers must be 0 to 31, got " + std::to_string(a) + " and " +
+                                std::to_string(b));
+        return;
+    }
+    if (ignore) {
+        impl_->ignoreMatrix[a] |= 1u << b;
+        impl_->ignoreMatrix[b] |= 1u << a;
+    } else {
+        impl_->ignoreMatrix[a] &= ~(1u << b);
+        impl_->ignoreMatrix[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->ignoreMatrix[a] >> b) & 1u;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const { return !GetIgnoreLayerCollision(a, b); }
+
+int PhysicsWorld::colliderCount() {
+    impl_->Sync();
+    int n = 0;
+    for (auto& cp : impl_->colliders) n += cp->shape ? 1 : 0;
+    return n;
+}
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->triggerPairs.size()); }
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::ResetState() {
+    impl_->triggerPairs.clear();
+    impl_->contactPairs.clear();
+    std::fill(std::begin(impl_->ignoreMatrix), std::end(impl_->ignoreMatrix), 0u);
+    impl_->steps = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine/Math/Vector.h"
+#include "Engine/Physics/RaycastHit.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// The one physics world of the process. It holds every enabled collider and body of the loaded
+// scenes (kept-across-loads objects included) and takes its gravity from the active scene. The
+// simulation and the queries use two Bullet worlds: a dynamics world of bodies and static
+// colliders, and a collision world with one object per collider for queries and triggers, so that
+// hits and overlaps are always per collider with its own layer. Bullet stays inside the source.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    ~PhysicsWorld();
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    // Reports the exits of a collider that is going away now; its handle dies before the next step.
+    void FlushPairs(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+
+    // One fixed step: sync, simulate, write poses back, contact reports, trigger reports.
+    void Step(float dt);
+    void Sync();
+
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                      QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                       QueryTriggerInteraction triggers);
+    std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                         uint32_t mask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t mask,
+                                         QueryTriggerInteraction triggers, bool firstOnly);
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    bool LayersCollide(int a, int b) const;
+
+    // Colliders taking part (a collider whose shape could not be built does not).
+    int colliderCount();
+    int bodyCount() const;
+    int triggerPairCount() const;
+    int64_t stepCount() const;
+
+    // Drops pair state and settings (test host reset); registered objects are dropped by teardown.
+    void ResetState();
+
+private:
+    PhysicsWorld();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/TypeRegistry.h"
+#include "Engine/Math/Vector.h"
+
+namespace engine {
+
+namespace detail {
+struct BodyProxy;
+}
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// A simulated body made of the colliders on its object and on descendants without a nearer body.
+// Dynamic bodies write their pose back after each step; kinematic ones follow their transform.
+// Its centre of mass is its object's origin. A disabled body counts as absent: its colliders are
+// static.
+class Rigidbody : public Component {
+public:
+    ~Rigidbody() override;
+
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+
+    // A written velocity applies at once; forces apply at the next step.
+    Vector3 velocity() const { return velocity_; }
+    void SetVelocity(Vector3 v) { velocity_ = v; }
+    Vector3 angularVelocity() const { return angularVelocity_; }  // radians per second
+    void SetAngularVelocity(Vector3 w) { angularVelocity_ = w; }
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(TypeBuilder<Rigidbody>& type);
+
+private:
+    friend class PhysicsWorld;
+    detail::BodyProxy* proxy_ = nullptr;
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+    Vector3 pendingForce_;         // newtons, integrated over the next step
+    Vector3 pendingAcceleration_;  // m/s², likewise
+    Vector3 pendingDeltaV_;        // impulses and velocity changes, already divided by mass
+};
+
+}  // namespace engine

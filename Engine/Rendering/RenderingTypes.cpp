@@ -1,0 +1,50 @@
+#include "Engine/Rendering/RenderingTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+#include "Engine/Rendering/AmbientOcclusion.h"
+#include "Engine/Rendering/Bloom.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/ChromaticAberration.h"
+#include "Engine/Rendering/ColorGrading.h"
+#include "Engine/Rendering/Grain.h"
+#include "Engine/Rendering/Light.h"
+#include "Engine/Rendering/Material.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Rendering/MotionBlur.h"
+#include "Engine/Rendering/PostProcessProfile.h"
+#include "Engine/Rendering/Renderer.h"
+#include "Engine/Rendering/Texture.h"
+#include "Engine/Rendering/Vignette.h"
+#include "Engine/Rendering/Volume.h"
+
+namespace engine {
+
+void RegisterRenderingTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Add<Texture>("Texture");
+    r.Add<Material::ColorEntry>("MaterialColor");
+    r.Add<Material::FloatEntry>("MaterialFloat");
+    r.Add<Material::IntEntry>("MaterialInt");
+    r.Add<Material::VectorEntry>("MaterialVector");
+    r.Add<Material::TextureEntry>("MaterialTexture");
+    r.Add<Material>("Material");
+    r.Add<Camera>("Camera");
+    r.Add<Renderer>("Renderer");
+    r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<Light>("Light");
+    r.Add<FloatParameter>("FloatParameter");
+    r.Add<IntParameter>("IntParameter");
+    r.Add<BoolParameter>("BoolParameter");
+    r.Add<PostProcessEffect>("PostProcessEffect");
+    r.Add<ColorGrading>("ColorGrading");
+    r.Add<Bloom>("Bloom");
+    r.Add<Grain>("Grain");
+    r.Add<MotionBlur>("MotionBlur");
+    r.Add<AmbientOcclusion>("AmbientOcclusion");
+    r.Add<ChromaticAberration>("ChromaticAberration");
+    r.Add<Vignette>("Vignette");
+    r.Add<PostProcessProfile>("PostProcessProfile");
+    r.Add<Volume>("PostProcessVolume");
+}
+
+}  // namespace engine

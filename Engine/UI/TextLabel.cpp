@@ -1,0 +1,7 @@
+#include "Engine/UI/TextLabel.h"
+
+namespace engine {
+
+void TextLabel::Reflect(TypeBuilder<TextLabel>& type) { type.Base<Text>(); }
+
+}  // namespace engine

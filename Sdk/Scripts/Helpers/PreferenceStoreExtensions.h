@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Engine/Storage/NumberText.h"
+
+#include <string_view>
+
+namespace Brisel::Sdk {
+
+// Date-and-time values in the preference store, as culture-free "MM/dd/yyyy HH:mm:ss" text.
+class PreferenceStoreHelper {
+public:
+    using DateTime = engine::NumberText::TimePoint;
+
+    // Fractions of a second are not kept. Saves the store at once.
+    static void SetDateTime(std::string_view key, DateTime value);
+    static DateTime GetDateTime(std::string_view key, DateTime defaultValue);
+};
+
+}  // namespace Brisel::Sdk

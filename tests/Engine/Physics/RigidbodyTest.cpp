@@ -1,0 +1,111 @@
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/ICollisionListener.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "tests/Engine/Physics/PhysicsTestBase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vector3;
+
+class ImpactLog : public engine::Component, public engine::ICollisionListener {
+public:
+    int enters = 0, exits = 0;
+    float speed = 0;
+    engine::Collision last;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        ++enters;
+        speed = c.relativeVelocity.Magnitude();
+        last = c;
+    }
+    void OnCollisionExit(const engine::Collision&) override { ++exits; }
+};
+
+class PhysicsBodyTest : public physicstest::PhysicsTest {};
+
+TEST_F(PhysicsBodyTest, DynamicBoxFallsAndLandsOnStaticFloor) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto* crate = Box("Crate", {0, 5, 0}, {1, 1, 1});
+    auto* rb = crate->gameObject().AddComponent<engine::Rigidbody>();
+    auto* log = crate->gameObject().AddComponent<ImpactLog>();
+
+    // One fixed step of 0.02 s under -9.81: v = -0.1962 after the first step.
+    engine::Runtime::Get().Frame(0.02f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-3);
+    EXPECT_LT(crate->transform().position().y, 5);
+
+    StepSeconds(3);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(rb->velocity().Magnitude(), 0, 0.05f);
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_EQ(log->last.gameObject->name(), "Floor");
+    EXPECT_GT(log->speed, 8.0f) << "impact speed as they met, not after the contact resolved";
+    ASSERT_FALSE(log->last.contacts.empty());
+    EXPECT_GT(log->last.contacts[0].normal.y, 0.9f) << "normal points toward the receiver";
+
+    // Lifting it by a transform write ends the contact.
+    crate->transform().SetPosition({0, 3, 0});
+    rb->SetVelocity({});
+    engine::Runtime::Get().Frame(0.02f);
+    EXPECT_EQ(log->exits, 1);
+}
+
+TEST_F(PhysicsBodyTest, GravityComesFromSceneSettingsAndFlags) {
+    NewScene();
+    engine::Runtime::Get().activeScene()->settings.gravity = {0, 0, 0};
+    auto* a = Box("Floating", {0, 5, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+    engine::Runtime::Get().activeScene()->settings.gravity = {0, -2, 0};
+    auto* b = Box("NoGravity", {5, 5, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+    b->useGravity = false;
+    StepSeconds(1);
+    EXPECT_NEAR(a->velocity().y, -2, 0.05f);
+    EXPECT_NEAR(b->velocity().y, 0, 1e-5);
+    EXPECT_NEAR(b->transform().position().y, 5, 1e-5);
+}
+
+TEST_F(PhysicsBodyTest, ForceModesAndDrag) {
+    NewScene();
+    engine::Runtime::Get().activeScene()->settings.gravity = {0, 0, 0};
+    struct Case {
+        engine::ForceMode mode;
+        float expected;  // velocity after one step of 0.02 s, mass 2
+    } cases[] = {
+        {engine::ForceMode::Force, 10 / 2.0f * 0.02f},
+        {engine::ForceMode::Acceleration, 10 * 0.02f},
+        {engine::ForceMode::Impulse, 10 / 2.0f},
+        {engine::ForceMode::VelocityChange, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        auto* rb = Box("Body", {0, 0, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+        rb->mass = 2;
+        rb->AddForce({10, 0, 0}, c.mode);
+        EXPECT_EQ(rb->velocity().x, 0) << "forces wait for the step";
+        engine::Runtime::Get().Frame(0.02f);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4);
+        engine::Destroy(&rb->gameObject());
+        Step();
+    }
+    auto* dragged = Box("Dragged", {0, 0, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+    dragged->drag = 5;
+    dragged->SetVelocity({0, 0, 10});
+    engine::Runtime::Get().Frame(0.02f);
+    EXPECT_NEAR(dragged->velocity().z, 10 * (1 - 5 * 0.02f), 1e-4);
+}
+
+TEST_F(PhysicsBodyTest, KinematicBodyFollowsTransformAndRaysReportIt) {
+    auto* box = Box("Lift", {0, 0, 5}, {1, 1, 1});
+    auto* rb = box->gameObject().AddComponent<engine::Rigidbody>();
+    rb->isKinematic = true;
+    StepSeconds(1);
+    EXPECT_NEAR(box->transform().position().y, 0, 1e-6) << "no gravity on kinematic bodies";
+    box->transform().SetPosition({0, 0, 3});
+    auto hit = engine::Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3);
+    EXPECT_EQ(hit->rigidbody, rb);
+}
+
+}  // namespace
