@@ -4,9 +4,13 @@
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -80,6 +84,33 @@ TEST_F(RunnerTest, RunFileStepsHappenAtTheirTimes) {
     EXPECT_EQ(Run({"--run", run}), 0) << err.str();
     EXPECT_NE(out.str().find("[    0.50] note: half a second"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("[    1.50] end of run"), std::string::npos) << out.str();
+}
+
+TEST_F(RunnerTest, MetricsUrlPostsTheRunsTelemetryBatchesThere) {
+    httplib::Server server;
+    std::mutex mutex;
+    std::vector<std::string> bodies;
+    server.Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        bodies.push_back(req.body);
+        res.set_content("{}", "application/json");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { server.listen_after_bind(); });
+    // Going to the background flushes at once; the quit flush sends the rest.
+    std::string run = WriteRun(R"({ "seconds": 2, "steps": [
+        { "at": 0.5, "do": "ok" },
+        { "at": 1.0, "do": "background", "value": true },
+        { "at": 1.1, "do": "background", "value": false } ] })");
+    int code = Run({"--run", run, "--metrics-url", "http://127.0.0.1:" + std::to_string(port) + "/add"});
+    server.stop();
+    thread.join();
+    EXPECT_EQ(code, 0) << err.str();
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(bodies.empty()) << err.str();
+    EXPECT_NE(bodies.front().find("\"Metrics\":["), std::string::npos) << bodies.front();
+    EXPECT_NE(bodies.front().find("\"Type\":\"OpenPopUp\""), std::string::npos) << bodies.front();
 }
 
 }  // namespace
