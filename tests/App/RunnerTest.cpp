@@ -1,16 +1,15 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
 #include "Engine/Input/InputSystem.h"
+#include "tests/Host/LoopbackServer.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -87,7 +86,8 @@ TEST_F(RunnerTest, RunFileStepsHappenAtTheirTimes) {
 }
 
 TEST_F(RunnerTest, MetricsUrlPostsTheRunsTelemetryBatchesThere) {
-    httplib::Server server;
+    testhost::LoopbackServer loopback;
+    httplib::Server& server = loopback.server();
     std::mutex mutex;
     std::vector<std::string> bodies;
     server.Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
@@ -95,17 +95,15 @@ TEST_F(RunnerTest, MetricsUrlPostsTheRunsTelemetryBatchesThere) {
         bodies.push_back(req.body);
         res.set_content("{}", "application/json");
     });
-    int port = server.bind_to_any_port("127.0.0.1");
+    int port = loopback.Start();
     ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
     // Going to the background flushes at once; the quit flush sends the rest.
     std::string run = WriteRun(R"({ "seconds": 2, "steps": [
         { "at": 0.5, "do": "ok" },
         { "at": 1.0, "do": "background", "value": true },
         { "at": 1.1, "do": "background", "value": false } ] })");
     int code = Run({"--run", run, "--metrics-url", "http://127.0.0.1:" + std::to_string(port) + "/add"});
-    server.stop();
-    thread.join();
+    loopback.Stop();
     EXPECT_EQ(code, 0) << err.str();
     std::lock_guard lock(mutex);
     ASSERT_FALSE(bodies.empty()) << err.str();

@@ -7,6 +7,8 @@
 
 // Debian's cpp-httplib is a compiled library: the suite defines SHIPWRECK_HAS_HTTPLIB where it links it.
 #ifdef SHIPWRECK_HAS_HTTPLIB
+#include "tests/Host/LoopbackServer.h"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -52,9 +54,8 @@ protected:
             released_.wait(lock, [this] { return release_; });
             res.set_content("late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = loopback_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
         client_ = std::make_unique<HttpClient>(std::make_unique<engine::CurlHttpTransport>());
     }
 
@@ -65,8 +66,7 @@ protected:
         }
         released_.notify_all();
         client_.reset();
-        server_.stop();
-        thread_.join();
+        loopback_.Stop();
         engine::SetLogEcho(true);
     }
 
@@ -83,8 +83,8 @@ protected:
         ASSERT_TRUE(handle.IsDone()) << "transfer never finished";
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    testhost::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server();
     int port_ = 0;
     std::unique_ptr<HttpClient> client_;
     std::mutex mutex_;

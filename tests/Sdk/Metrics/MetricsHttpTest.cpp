@@ -12,6 +12,8 @@
 #include "tests/Sdk/SdkTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "tests/Host/LoopbackServer.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -71,9 +73,8 @@ protected:
             res.set_content(R"({"ip":"127.0.0.1","country_name":"Germany","city":"Berlin","country_code_iso3":"DEU"})",
                             "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = loopback_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
         engine::HttpClient::Instance().SetTransport(std::make_unique<engine::CurlHttpTransport>());
         sdktest::UseSettings([this](auto& s) {
             s.MetricsUrl = Url("/metrics/");
@@ -83,8 +84,7 @@ protected:
     void TearDown() override {
         engine::HttpClient::Instance().UseFakeTransport();  // the transport goes before its server
         MetricsSettingsService::SetEndpointOverride({});
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        loopback_.Stop();
         SdkTest::TearDown();
     }
 
@@ -120,9 +120,9 @@ protected:
     std::vector<std::string> contentTypes_;
 
 private:
-    httplib::Server server_;
+    testhost::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server();
     int port_ = 0;
-    std::thread thread_;
 };
 
 TEST_F(MetricsHttpTest, BatchArrivesWithTheFieldsInOrderAndSevenDigitTimes) {
