@@ -187,6 +187,11 @@ void Runtime::SwitchScene() {
 }
 
 void Runtime::TearDown(Scene& scene) {
+    struct Flag {
+        bool& f;
+        explicit Flag(bool& b) : f(b) { f = true; }
+        ~Flag() { f = false; }
+    } tearing(tearingDown_);
     auto& objects = scene.objects_;
     // Disable, then destroy, in reverse creation order.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {

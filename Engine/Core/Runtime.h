@@ -70,6 +70,9 @@ public:
     // One load at a time: a second request while one is pending is refused with a log line.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
+    // True while a scene is being unloaded: its objects get disable and destroy notices, but
+    // facilities report no contact or trigger exits between them.
+    bool IsTearingDownScene() const { return tearingDown_; }
     bool IsSceneLoadPending() const { return !pendingScene_.empty() || pendingAsync_ != nullptr; }
     Event<Scene&> sceneLoaded;
 
@@ -177,6 +180,7 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
     int asyncLoadFrames_ = 3;
     bool sceneStartPending_ = false;
+    bool tearingDown_ = false;
     Scene* startingScene_ = nullptr;
 
     std::vector<Component*> fixedList_, frameList_, afterList_;

@@ -724,6 +724,8 @@ struct PhysicsWorld::Impl {
                 ++it;
             }
         }
+        // An unloading scene hears no exits: its listeners have already been disabled.
+        if (Runtime::Get().IsTearingDownScene()) return;
         for (const auto& p : contactExits) DeliverContact(p, false, {});
         for (const auto& p : exits) DeliverTrigger(p, 2);
     }

@@ -129,3 +129,24 @@ TEST_F(PhysicsTriggerTest, LayerMatrixSuppressesPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+int exitsHeard = 0;
+
+class ExitCounter : public engine::Component, public engine::ITriggerListener {
+public:
+    void OnTriggerExit(engine::Collider&) override { ++exitsHeard; }
+};
+
+TEST_F(PhysicsTriggerTest, UnloadingTheSceneReportsNoExitsToItsDisabledListeners) {
+    trigger->gameObject().AddComponent<ExitCounter>();
+    MoveInside();
+    exitsHeard = 0;
+    NewScene("Next");  // tears the old scene down
+    Step();
+    EXPECT_EQ(exitsHeard, 0);
+    EXPECT_EQ(engine::Physics::triggerPairCount(), 0);
+}
+
+}  // namespace
