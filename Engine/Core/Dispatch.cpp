@@ -11,15 +11,44 @@ void MainThreadQueue::Post(std::function<void()> work) {
     queue_.push_back(std::move(work));
 }
 
-int MainThreadQueue::Drain() {
+int MainThreadQueue::Drain() { return DrainAtMost(static_cast<size_t>(-1)); }
+
+void MainThreadQueue::SetFrameBoundaries(bool on) {
+    std::lock_guard lock(mutex_);
+    boundaries_ = on;
+}
+
+void MainThreadQueue::BeginFrame() {
+    std::lock_guard lock(mutex_);
+    ready_ = queue_.size();
+}
+
+int MainThreadQueue::DrainReady() {
+    size_t count = static_cast<size_t>(-1);
+    {
+        std::lock_guard lock(mutex_);
+        if (boundaries_) count = ready_;
+    }
+    return DrainAtMost(count);
+}
+
+int MainThreadQueue::DrainAtMost(size_t count) {
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard lock(mutex_);
-        ready.swap(queue_);
+        if (count >= queue_.size()) {
+            ready.swap(queue_);
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                ready.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        ready_ = ready_ > ready.size() ? ready_ - ready.size() : 0;
     }
-    int count = 0;
+    int ran = 0;
     for (auto& work : ready) {
-        ++count;
+        ++ran;
         try {
             work();
         } catch (const std::exception& e) {
@@ -28,7 +57,7 @@ int MainThreadQueue::Drain() {
             LogException("MainThread", "unknown exception in a main-thread continuation");
         }
     }
-    return count;
+    return ran;
 }
 
 bool MainThreadQueue::Empty() const {

@@ -19,9 +19,20 @@ public:
     int Drain();
     bool Empty() const;
 
+    // Frame boundaries, for a reproducible frame of every continuation: with boundaries on,
+    // DrainReady runs only what was queued when the frame began (the host waits for the workers
+    // first), so a job that happens to finish early during a frame still waits for the next one.
+    void SetFrameBoundaries(bool on);
+    void BeginFrame();
+    int DrainReady();
+
 private:
+    int DrainAtMost(size_t count);
+
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
+    bool boundaries_ = false;
+    size_t ready_ = 0;
 };
 
 // A small pool of worker threads. Workers touch only plain data (bytes, JSON values, files,

@@ -851,8 +851,16 @@ void Runtime::RunHooks(Stage stage) {
     }
 }
 
+void Runtime::SetDeterministicWorkers(bool on) {
+    deterministicWorkers_ = on;
+    MainThread().SetFrameBoundaries(on);
+}
+
 void Runtime::Frame(float unscaledDelta) {
-    if (deterministicWorkers_) Workers().WaitIdle();
+    if (deterministicWorkers_) {
+        Workers().WaitIdle();
+        MainThread().BeginFrame();
+    }
     float unscaled = std::max(0.0f, unscaledDelta);
     float scaled = std::min(unscaled, Time::maximumDeltaTime_) * Time::timeScale_;
     ++Time::frameCount_;
@@ -894,7 +902,7 @@ void Runtime::Frame(float unscaledDelta) {
     RunStage(frameList_, Component::StageFrame, &Component::OnFrame);
 
     // 4. Resumption
-    MainThread().Drain();
+    MainThread().DrainReady();
     DeliverWorkerLogs();
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::NextFrame);

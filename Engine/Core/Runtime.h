@@ -111,7 +111,7 @@ public:
     int AddHook(Stage stage, std::function<void()> hook);
     void RemoveHook(int token);
     // Wait for worker jobs before each frame, so continuations land in a reproducible frame.
-    void SetDeterministicWorkers(bool on) { deterministicWorkers_ = on; }
+    void SetDeterministicWorkers(bool on);
 
     // ---- Application lifecycle
     void SetPaused(bool paused);

@@ -43,7 +43,7 @@ TaskScheduler& TaskScheduler::Instance() {
 TaskScheduler::~TaskScheduler() { Reset(); }
 
 void TaskScheduler::Tick(float scaledDelta, float unscaledDelta) {
-    MainThread().Drain();
+    MainThread().DrainReady();
     ++tickCount_;
     Run(TaskWaiter::Stage::Frame, scaledDelta, unscaledDelta);
 }

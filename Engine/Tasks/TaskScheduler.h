@@ -36,9 +36,9 @@ private:
 };
 
 // Resumes tasks on frame time. The frame loop calls Tick once per frame at the routine-resumption
-// stage and OnFixedStep after each fixed step's trigger callbacks. Tick first drains
-// engine::MainThread(), so worker continuations resume inside it; the loop need not drain the queue
-// itself (draining it again is harmless). Main thread only.
+// stage and OnFixedStep after each fixed step's trigger callbacks. Tick first drains the ready part
+// of engine::MainThread() (everything, unless the host keeps frame boundaries), so worker
+// continuations resume inside it; draining it again is harmless. Main thread only.
 class TaskScheduler {
 public:
     TaskScheduler() = default;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/TypeRegistry.h"
+
+namespace Vorlun::Player {
+
+// Examine mode; the game manager enables and disables it around the inventory.
+class ExamineManager : public engine::Component {
+public:
+    static void Reflect(engine::TypeBuilder<ExamineManager>& /*type*/) {}
+};
+
+}  // namespace Vorlun::Player
