@@ -246,6 +246,16 @@ std::optional<bool> NumberText::ParseBool(std::string_view text) {
     return std::nullopt;
 }
 
+// " HH:mm:ss", the clock part both date forms end with.
+static void AppendClock(std::string& out, int hour, int minute, int second) {
+    out += ' ';
+    AppendPadded(out, hour, 2);
+    out += ':';
+    AppendPadded(out, minute, 2);
+    out += ':';
+    AppendPadded(out, second, 2);
+}
+
 std::string NumberText::FormatSortable(TimePoint time) {
     const Parts p = Split(time);
     std::string out;
@@ -254,12 +264,7 @@ std::string NumberText::FormatSortable(TimePoint time) {
     AppendPadded(out, p.month, 2);
     out += '-';
     AppendPadded(out, p.day, 2);
-    out += ' ';
-    AppendPadded(out, p.hour, 2);
-    out += ':';
-    AppendPadded(out, p.minute, 2);
-    out += ':';
-    AppendPadded(out, p.second, 2);
+    AppendClock(out, p.hour, p.minute, p.second);
     return out;
 }
 
@@ -271,12 +276,7 @@ std::string NumberText::FormatGeneral(TimePoint time) {
     AppendPadded(out, p.day, 2);
     out += '/';
     AppendPadded(out, p.year, 4);
-    out += ' ';
-    AppendPadded(out, p.hour, 2);
-    out += ':';
-    AppendPadded(out, p.minute, 2);
-    out += ':';
-    AppendPadded(out, p.second, 2);
+    AppendClock(out, p.hour, p.minute, p.second);
     return out;
 }
 
