@@ -66,6 +66,17 @@ TEST_F(RunnerTest, DefaultRunLoadsTheStartSceneAndEndsCleanly) {
     EXPECT_TRUE(std::filesystem::exists(tempRoot / "run" / "Preferences.json"));
 }
 
+TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
+    EXPECT_EQ(Run({}), 0) << err.str();
+    const std::string text = out.str();
+    for (const char* line : {"popup: TermsFlow", "info: services initialised", "scene: scene \"ShipStartScene\" loaded",
+                             "info: input ready", "ObjectiveNotice: Find a way off the deck", "popup: Hint: Press",
+                             "hud: Game paused", "hud: Game resumed", "hud: Inventory shown", "hud: Inventory hidden"})
+        EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
+    EXPECT_LT(text.find("Game paused"), text.find("Game resumed"));
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
 TEST_F(RunnerTest, BadRunFileOrSceneIsAClearFailure) {
     EXPECT_EQ(Run({"--run", WriteRun("{ \"steps\": [ {\"at\": 1, \"do\": \"dance\"} ] }")}), 1);
     EXPECT_NE(err.str().find("unknown action \"dance\""), std::string::npos) << err.str();

@@ -247,6 +247,7 @@ void Vorlun_GameManager::TellPauseListeners(bool paused) {
 void Vorlun_GameManager::ShowInventory(bool show, bool miscPanel, bool crosshair, bool examine) {
     isInventoryShown = show;
     SetActive(gamePanels.TabButtonPanel, show);
+    engine::Observe(engine::ObservationKind::Hud, show ? "Inventory shown" : "Inventory hidden");
     SetAllIconsVisible(!show);
     if (miscPanel) SetActive(gamePanels.MiscPanel, !show);
     if (crosshair) SetCrosshair(!show);
@@ -328,6 +329,7 @@ void Vorlun_GameManager::OnInventory(const engine::InputActionContext& context) 
 
     const bool open = !panel->activeSelf();
     panel->SetActive(open);
+    engine::Observe(engine::ObservationKind::Hud, open ? "Inventory shown" : "Inventory hidden");
     SetActive(gamePanels.MiscPanel, !open);
     if (!LockScript<Player::ExamineManager>(!open)) return;
     if (open) {

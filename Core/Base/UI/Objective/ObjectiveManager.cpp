@@ -6,7 +6,6 @@
 #include "Core/Helpers/Utilities.h"
 
 #include "Engine/Core/Log.h"
-#include "Engine/Core/Observations.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/UI/Text.h"
 
@@ -219,7 +218,6 @@ void ObjectiveManager::PushObjectiveText(const std::string& text, float time, bo
         engine::LogError("ObjectiveManager", "The objective notice template or its parent is not assigned.");
         return;
     }
-    engine::Observe(engine::ObservationKind::Hud, "Objective notice: " + text);
     engine::GameObject* notice = engine::Instantiate(*prefab, parent);
     notice->SetActive(true);
     if (auto* notification = notice->GetComponent<UI::Notification>()) {
