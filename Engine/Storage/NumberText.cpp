@@ -93,6 +93,12 @@ std::optional<NumberText::TimePoint> Compose(int year, int month, int day, int h
 
 bool Literal(std::string_view text, std::size_t pos, char c) { return pos < text.size() && text[pos] == c; }
 
+// "HH:mm:ss" at offset 11, the clock part every date form shares.
+bool Clock(std::string_view text, int& hour, int& minute, int& second) {
+    return Digits(text, 11, 2, hour) && Literal(text, 13, ':') && Digits(text, 14, 2, minute) && Literal(text, 16, ':') &&
+           Digits(text, 17, 2, second);
+}
+
 constexpr char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c) {
@@ -293,8 +299,7 @@ std::optional<NumberText::TimePoint> NumberText::ParseSortable(std::string_view 
     text = Trim(text);
     int y, mo, d, h, mi, s;
     if (text.size() != 19 || !Digits(text, 0, 4, y) || !Literal(text, 4, '-') || !Digits(text, 5, 2, mo) ||
-        !Literal(text, 7, '-') || !Digits(text, 8, 2, d) || !Literal(text, 10, ' ') || !Digits(text, 11, 2, h) ||
-        !Literal(text, 13, ':') || !Digits(text, 14, 2, mi) || !Literal(text, 16, ':') || !Digits(text, 17, 2, s))
+        !Literal(text, 7, '-') || !Digits(text, 8, 2, d) || !Literal(text, 10, ' ') || !Clock(text, h, mi, s))
         return std::nullopt;
     return Compose(y, mo, d, h, mi, s, 0);
 }
@@ -303,8 +308,7 @@ std::optional<NumberText::TimePoint> NumberText::ParseGeneral(std::string_view t
     text = Trim(text);
     int y, mo, d, h, mi, s;
     if (text.size() != 19 || !Digits(text, 0, 2, mo) || !Literal(text, 2, '/') || !Digits(text, 3, 2, d) ||
-        !Literal(text, 5, '/') || !Digits(text, 6, 4, y) || !Literal(text, 10, ' ') || !Digits(text, 11, 2, h) ||
-        !Literal(text, 13, ':') || !Digits(text, 14, 2, mi) || !Literal(text, 16, ':') || !Digits(text, 17, 2, s))
+        !Literal(text, 5, '/') || !Digits(text, 6, 4, y) || !Literal(text, 10, ' ') || !Clock(text, h, mi, s))
         return std::nullopt;
     return Compose(y, mo, d, h, mi, s, 0);
 }
@@ -313,8 +317,7 @@ std::optional<NumberText::TimePoint> NumberText::ParseIsoUtc(std::string_view te
     text = Trim(text);
     int y, mo, d, h, mi, s;
     if (text.size() < 19 || !Digits(text, 0, 4, y) || !Literal(text, 4, '-') || !Digits(text, 5, 2, mo) ||
-        !Literal(text, 7, '-') || !Digits(text, 8, 2, d) || !Literal(text, 10, 'T') || !Digits(text, 11, 2, h) ||
-        !Literal(text, 13, ':') || !Digits(text, 14, 2, mi) || !Literal(text, 16, ':') || !Digits(text, 17, 2, s))
+        !Literal(text, 7, '-') || !Digits(text, 8, 2, d) || !Literal(text, 10, 'T') || !Clock(text, h, mi, s))
         return std::nullopt;
     std::size_t pos = 19;
     std::int64_t fraction = 0;
