@@ -566,19 +566,30 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
     e->running = false;
     e->lastFrame = Time::frameCount();
     if (h.done() || e->stopped) {
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& ex) {
-                LogException("Coroutine", "routine of " + owner.TypeName() + " on \"" + owner.gameObject().Path() +
-                                              "\" threw: " + ex.what());
-            } catch (...) {
-                LogException("Coroutine", "routine threw an unknown exception");
-            }
-        }
+        ReportRoutineError(*e);
         e->stopped = true;
     }
     return RoutineHandle{id};
+}
+
+void Runtime::ReportRoutineError(RoutineEntry& e) {
+    if (!e.handle.done() || !e.handle.promise().error) return;
+    try {
+        std::rethrow_exception(e.handle.promise().error);
+    } catch (const std::exception& ex) {
+        LogException("Coroutine", "routine of " + e.owner->TypeName() + " on \"" + e.owner->gameObject().Path() +
+                                      "\" threw: " + ex.what());
+    } catch (...) {
+        LogException("Coroutine", "routine threw an unknown exception");
+    }
+}
+
+void Runtime::DestroyStoppedRoutines() {
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->stopped || e->running) return false;
+        e->handle.destroy();
+        return true;
+    });
 }
 
 void Runtime::StopRoutine(RoutineHandle handle) {
@@ -635,24 +646,11 @@ void Runtime::ResumeRoutines(RoutineWait::Kind phase) {
         e->lastFrame = Time::frameCount();
         if (phase == RoutineWait::Kind::FixedStep) e->lastFixedStep = fixedStepCount;
         if (e->handle.done()) {
-            if (e->handle.promise().error) {
-                try {
-                    std::rethrow_exception(e->handle.promise().error);
-                } catch (const std::exception& ex) {
-                    LogException("Coroutine", "routine of " + e->owner->TypeName() + " on \"" +
-                                                  e->owner->gameObject().Path() + "\" threw: " + ex.what());
-                } catch (...) {
-                    LogException("Coroutine", "routine threw an unknown exception");
-                }
-            }
+            ReportRoutineError(*e);
             e->stopped = true;
         }
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->stopped || e->running) return false;
-        e->handle.destroy();
-        return true;
-    });
+    DestroyStoppedRoutines();
 }
 
 // ---- Delayed calls ------------------------------------------------------------------------------
@@ -739,11 +737,7 @@ void Runtime::CompactLists() {
     std::erase_if(afterList_, buried);
     std::erase_if(pendingStarts_, buried);
     // Stopped routines of buried components are destroyed now, while their owners still exist.
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->stopped || e->running) return false;
-        e->handle.destroy();
-        return true;
-    });
+    DestroyStoppedRoutines();
 }
 
 void Runtime::ProcessDestroys() {

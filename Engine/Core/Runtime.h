@@ -156,6 +156,8 @@ private:
     void RunStarts();
     void RunStage(std::vector<Component*>& list, unsigned bit, void (Component::*callback)());
     void ResumeRoutines(RoutineWait::Kind phase);
+    void ReportRoutineError(RoutineEntry& e);
+    void DestroyStoppedRoutines();
     bool RoutineReady(RoutineEntry& e, RoutineWait::Kind phase);
     void RunInvokes();
     void ProcessDestroys();
