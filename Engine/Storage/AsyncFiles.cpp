@@ -71,12 +71,16 @@ void Answer(Done done, Result result) {
 
 }  // namespace
 
-void AsyncFiles::ReadBytes(const fs::path& path, Done<Bytes> done) {
-    Enqueue(path, [path, done = std::move(done)]() mutable { Answer(std::move(done), Files::ReadBytes(path)); });
+void AsyncFiles::ReadBytes(const fs::path& path, Done<Bytes> done, std::uint64_t maxBytes) {
+    Enqueue(path, [path, maxBytes, done = std::move(done)]() mutable {
+        Answer(std::move(done), Files::ReadBytes(path, maxBytes));
+    });
 }
 
-void AsyncFiles::ReadText(const fs::path& path, Done<std::string> done) {
-    Enqueue(path, [path, done = std::move(done)]() mutable { Answer(std::move(done), Files::ReadText(path)); });
+void AsyncFiles::ReadText(const fs::path& path, Done<std::string> done, std::uint64_t maxBytes) {
+    Enqueue(path, [path, maxBytes, done = std::move(done)]() mutable {
+        Answer(std::move(done), Files::ReadText(path, maxBytes));
+    });
 }
 
 void AsyncFiles::WriteAtomic(const fs::path& path, Bytes data, DoneStatus done) {

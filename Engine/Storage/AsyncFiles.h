@@ -19,8 +19,11 @@ public:
     using Done = std::function<void(IoResult<T>)>;
     using DoneStatus = std::function<void(IoStatus)>;
 
-    static void ReadBytes(const std::filesystem::path& path, Done<Bytes> done);
-    static void ReadText(const std::filesystem::path& path, Done<std::string> done);
+    // Bounded as Files::ReadBytes / ReadText are.
+    static void ReadBytes(const std::filesystem::path& path, Done<Bytes> done,
+                          std::uint64_t maxBytes = DefaultReadLimitBytes);
+    static void ReadText(const std::filesystem::path& path, Done<std::string> done,
+                         std::uint64_t maxBytes = DefaultReadLimitBytes);
     // Atomic replace (see Files::WriteAtomic); `done` may be empty.
     static void WriteAtomic(const std::filesystem::path& path, Bytes data, DoneStatus done = {});
     static void WriteTextAtomic(const std::filesystem::path& path, std::string text, DoneStatus done = {});

@@ -123,7 +123,7 @@ IoStatus Files::Delete(const fs::path& path) {
     return IoStatus::Success();
 }
 
-IoResult<Bytes> Files::ReadBytes(const fs::path& path) {
+IoResult<Bytes> Files::ReadBytes(const fs::path& path, std::uint64_t maxBytes) {
     IoResult<Bytes> result;
     if (!FileExists(path)) {
         result.status = IoStatus::Failure(Exists(path) ? IoCode::IoError : IoCode::NotFound,
@@ -135,7 +135,28 @@ IoResult<Bytes> Files::ReadBytes(const fs::path& path) {
         result.status = IoStatus::Failure(IoCode::IoError, Describe(path, "cannot open for reading"));
         return result;
     }
-    result.value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Bound the read itself, not only the size asked first: the file may grow while it is read.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > maxBytes) {
+        result.status = IoStatus::Failure(IoCode::TooLarge, Describe(path, std::to_string(size) + " bytes is over the " +
+                                                                         std::to_string(maxBytes) + "-byte bound"));
+        return result;
+    }
+    if (!ec) result.value.reserve(static_cast<std::size_t>(size));
+    char buffer[64 * 1024];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (result.value.size() + got > maxBytes) {
+            result.status = IoStatus::Failure(IoCode::TooLarge, Describe(path, "over the " + std::to_string(maxBytes) +
+                                                                             "-byte bound"));
+            result.value.clear();
+            result.value.shrink_to_fit();
+            return result;
+        }
+        result.value.insert(result.value.end(), buffer, buffer + got);
+    }
     if (in.bad()) {
         result.status = IoStatus::Failure(IoCode::IoError, Describe(path, "read failed"));
         result.value.clear();
@@ -143,8 +164,8 @@ IoResult<Bytes> Files::ReadBytes(const fs::path& path) {
     return result;
 }
 
-IoResult<std::string> Files::ReadText(const fs::path& path) {
-    IoResult<Bytes> bytes = ReadBytes(path);
+IoResult<std::string> Files::ReadText(const fs::path& path, std::uint64_t maxBytes) {
+    IoResult<Bytes> bytes = ReadBytes(path, maxBytes);
     IoResult<std::string> result;
     result.status = bytes.status;
     if (!bytes.Ok()) return result;

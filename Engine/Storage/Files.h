@@ -25,9 +25,11 @@ public:
     // Deletes a file; NotFound when there was none.
     [[nodiscard]] static IoStatus Delete(const std::filesystem::path& path);
 
-    static IoResult<Bytes> ReadBytes(const std::filesystem::path& path);
+    // A file larger than `maxBytes` is not read: TooLarge, with the size and the bound in the message.
+    static IoResult<Bytes> ReadBytes(const std::filesystem::path& path, std::uint64_t maxBytes = DefaultReadLimitBytes);
     // The file as UTF-8 text with any leading byte-order mark removed.
-    static IoResult<std::string> ReadText(const std::filesystem::path& path);
+    static IoResult<std::string> ReadText(const std::filesystem::path& path,
+                                          std::uint64_t maxBytes = DefaultReadLimitBytes);
 
     // Replaces the file's content atomically: a temporary file in the same folder is written,
     // flushed to disk and renamed over the target. On failure the old file is left as it was.

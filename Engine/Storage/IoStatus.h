@@ -9,7 +9,11 @@ namespace engine {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class IoCode { Ok, NotFound, AlreadyExists, InvalidName, IoError };
+enum class IoCode { Ok, NotFound, AlreadyExists, InvalidName, IoError, TooLarge };
+
+// Default bound of a whole-file read: far above any file the game reads, far below what would
+// exhaust memory. Readers pass a tighter bound that fits their use.
+inline constexpr std::uint64_t DefaultReadLimitBytes = 64ull * 1024 * 1024;
 
 // The outcome of one file operation; a failure always carries a message naming the path.
 struct IoStatus {

@@ -63,6 +63,19 @@ TEST_F(FilesTest, ReadsOfMissingOrNonFilePathsFail) {
     EXPECT_EQ(dir.status.code, IoCode::IoError);
 }
 
+TEST_F(FilesTest, ReadsOverTheirBoundFailWithoutReading) {
+    TempFolder::WriteRaw(folder / "big.xml", std::string(4096, 'x'));
+    auto over = Files::ReadText(folder / "big.xml", 4095);
+    EXPECT_EQ(over.status.code, IoCode::TooLarge);
+    EXPECT_TRUE(over.value.empty());
+    EXPECT_NE(over.status.message.find("big.xml"), std::string::npos);
+    EXPECT_NE(over.status.message.find("4095"), std::string::npos);
+
+    auto exact = Files::ReadBytes(folder / "big.xml", 4096);
+    ASSERT_TRUE(exact.Ok());
+    EXPECT_EQ(exact.value.size(), 4096u);
+}
+
 TEST_F(FilesTest, AtomicWriteReplacesWithExactlyTheNewContentAndLeavesNoTemporaryFile) {
     const auto file = folder / "slot.json";
     TempFolder::WriteRaw(file, std::string(1000, 'x'));
