@@ -42,12 +42,20 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
         for (size_t a = 0; a < expected[m].second.size(); ++a) {
             const auto& action = *map.Actions()[a];
             EXPECT_EQ(action.Name(), expected[m].second[a]);
-            bool pc = false, xbox = false;
+            bool pc = false, xbox = false, phone = false;
             for (const auto& b : action.Bindings()) {
                 pc = pc || b.HasGroup("PC");
                 xbox = xbox || b.HasGroup("Xbox");
+                // The phone plays through on-screen controls: every phone binding names a
+                // control of the virtual pad or of the touch screen.
+                if (b.HasGroup("Phone")) {
+                    phone = true;
+                    EXPECT_TRUE(b.path.rfind("<Gamepad>/", 0) == 0 || b.path.rfind("<Touchscreen>/", 0) == 0) << b.path;
+                    EXPECT_TRUE(engine::InputControlNames::IsKnownControlPath(b.path)) << b.path;
+                }
             }
             EXPECT_TRUE(pc) << action.Name();
+            EXPECT_TRUE(phone) << action.Name();
             if (action.Name() != "Scroll" && action.Name() != "MousePosition") {
                 EXPECT_TRUE(xbox) << action.Name();
             }
