@@ -2,6 +2,7 @@
 
 #include "Core/Base/Managers/Input/InputHandlerUtility.h"
 
+#include "Engine/Core/Assets.h"
 #include "Engine/Input/InputActionAsset.h"
 #include "Engine/Storage/Preferences.h"
 
@@ -254,6 +255,38 @@ TEST_F(StartupOrderTest, ManyBadEntriesMakeOneShortError) {
     EXPECT_NE(errors[0].find("and 47 more"), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 600u) << errors[0];
 }
+
+// An action asset that does not read leaves the facade without actions, one error naming the
+// file, and the same start-up.
+struct BadAssetCase {
+    const char* name;
+    const char* text;
+};
+
+class BadActionAssetTest : public StartupOrderTest, public ::testing::WithParamInterface<BadAssetCase> {};
+
+TEST_P(BadActionAssetTest, StartsWithoutActions) {
+    const auto root = tempRoot / "assets";
+    std::filesystem::create_directories(root / "Input");
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(root / "Input" / "InputActions.json", GetParam().text).Ok());
+    engine::Assets::SetRoot(root);
+    Listen();
+    MakeFacade();
+    RunUntil([&] { return events.size() == 3; }, 10, "start-up events");
+    EXPECT_EQ(events, (std::vector<std::string>{"devices", "initialized ready=1", "updated XboxGamepad 0"}));
+    auto errors = logs.Errors();
+    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
+    EXPECT_NE(errors[0].find("InputActions.json"), std::string::npos) << errors[0];
+    EXPECT_FALSE(InputHandler::ReadButton("Use"));
+    EXPECT_FALSE(InputHandler::CompositeOf("Use"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadActionAssetTest,
+    ::testing::Values(BadAssetCase{"NumberBeyondDouble", "{\"maps\": [{\"name\": \"Default\", \"x\": 1e400}]}"},
+                      BadAssetCase{"NameNotText", "{\"maps\": [{\"name\": [\"Default\"]}]}"},
+                      BadAssetCase{"Empty", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupOrderTest, WithoutSerializationSettingsStartsWithDefaults) {
     engine::Destroy(&Kestrane::Helpers::SerializationHelper::Instance()->gameObject());
