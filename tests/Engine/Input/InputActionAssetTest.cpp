@@ -129,7 +129,7 @@ TEST_F(InputActionAssetTest, LongValuesAreCutShortInTheErrorLine) {
     EXPECT_EQ(engine::InputActionAsset::FromJson("{\"maps\": [\"" + huge, "Open.json"), nullptr);
     ASSERT_EQ(errors.size(), 2u);
     for (const std::string& e : errors) EXPECT_LT(e.size(), 400u) << e.substr(0, 400);
-    EXPECT_NE(errors[0].find("100000 characters"), std::string::npos) << errors[0].substr(0, 400);
+    EXPECT_NE(errors[0].find("100000 bytes"), std::string::npos) << errors[0].substr(0, 400);
 }
 
 TEST_F(InputActionAssetTest, AFileFarBeyondAnyAssetIsNotRead) {

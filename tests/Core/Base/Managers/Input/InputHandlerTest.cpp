@@ -242,10 +242,12 @@ TEST_F(StartupOrderTest, UnboundEntriesReadBackBesideSkippedUnknownControls) {
     EXPECT_FALSE(InputHandler::ReadButton("Jump"));
 }
 
-// Thousands of bad entries, each with a long name, make one short line.
+// Many bad entries, each with a long name, make one short line, cut between characters.
 TEST_F(StartupOrderTest, ManyBadEntriesMakeOneShortError) {
+    std::string longName = "x";
+    for (int i = 0; i < 500; ++i) longName += "\xC3\xA9";  // two-byte characters, the cut falls inside one
     std::string text = "<InputScheme>";
-    for (int i = 0; i < 50; ++i) text += "<Action Name=\"" + std::string(1000, 'x') + std::to_string(i) + "\" />";
+    for (int i = 0; i < 50; ++i) text += "<Action Name=\"" + longName + std::to_string(i) + "\" />";
     text += "</InputScheme>";
     WriteOverrides(text);
     ReadyFacade();
@@ -254,6 +256,7 @@ TEST_F(StartupOrderTest, ManyBadEntriesMakeOneShortError) {
     EXPECT_NE(errors[0].find("skipped 50 bad entries"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("and 47 more"), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 600u) << errors[0];
+    EXPECT_EQ(errors[0].find("\xC3..."), std::string::npos) << errors[0];  // no half character before the cut
 }
 
 // An action asset that does not read leaves the facade without actions, one error naming the
