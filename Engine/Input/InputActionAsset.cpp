@@ -1,19 +1,36 @@
 #include "Engine/Input/InputActionAsset.h"
 
-#include "Engine/Storage/Json.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "Engine/Core/Log.h"
 #include "Engine/Input/InputSystem.h"
+#include "Engine/Storage/Files.h"
+#include "Engine/Storage/Json.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// An action asset holds a few maps of a few dozen actions: tens of kilobytes. A file far beyond
+// that is not read at all.
+constexpr std::uint64_t MaxAssetFileBytes = 1024 * 1024;
+
+// The longest prefix of at most `longest` bytes that ends between two UTF-8 sequences.
+size_t Utf8Cut(std::string_view text, size_t longest) {
+    if (text.size() <= longest) return text.size();
+    size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+// A text from the file as it appears in an error line: quoted, and cut short when long.
+std::string Quoted(const std::string& value) {
+    constexpr size_t Longest = 40;
+    if (value.size() <= Longest) return "\"" + value + "\"";
+    return "\"" + value.substr(0, Utf8Cut(value, Longest)) + "...\" (" + std::to_string(value.size()) + " bytes)";
+}
 
 struct Loader {
     std::string source;
@@ -65,17 +82,17 @@ struct Loader {
             return false;
         }
         if (name.empty()) return Fail(place, "empty action name");
-        if (map.FindAction(name)) return Fail(place, "second action named \"" + name + "\"");
+        if (map.FindAction(name)) return Fail(place, "second action named " + Quoted(name));
         InputActionType actionType;
         if (type == "Button") actionType = InputActionType::Button;
         else if (type == "Value") actionType = InputActionType::Value;
         else if (type == "PassThrough") actionType = InputActionType::PassThrough;
-        else return Fail(place, "unknown type \"" + type + "\"");
+        else return Fail(place, "unknown type " + Quoted(type));
         InputValueKind valueKind;
         if (kind == "Button") valueKind = InputValueKind::Button;
         else if (kind == "Float") valueKind = InputValueKind::Float;
         else if (kind == "Vector2") valueKind = InputValueKind::Vector2;
-        else return Fail(place, "unknown valueKind \"" + kind + "\"");
+        else return Fail(place, "unknown valueKind " + Quoted(kind));
 
         std::vector<InputBinding> bindings;
         if (const Json* list = List(j, "bindings", place)) {
@@ -106,7 +123,7 @@ struct Loader {
             std::string name;
             if (!Text(jm, "name", place, name, true)) return false;
             if (name.empty()) return Fail(place, "empty map name");
-            if (asset.FindMap(name)) return Fail(place, "second map named \"" + name + "\"");
+            if (asset.FindMap(name)) return Fail(place, "second map named " + Quoted(name));
             InputActionMap& map = asset.AddMap(name);
             const Json* actions = List(jm, "actions", place);
             if (!actions) {
@@ -132,7 +149,12 @@ InputActionAsset::~InputActionAsset() {
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
     nlohmann::ordered_json root;
     if (JsonStatus status = engine::Json::Parse(text, root); !status) {
-        LogError("Input", "cannot read input actions " + std::string(source) + ": " + status.message);
+        // The parser's message quotes the token it stopped at, which may be most of the file.
+        constexpr size_t Longest = 200;
+        std::string message = status.message.size() <= Longest
+                                  ? status.message
+                                  : status.message.substr(0, Utf8Cut(status.message, Longest)) + "...";
+        LogError("Input", "cannot read input actions " + std::string(source) + ": " + message);
         return nullptr;
     }
     std::string name;
@@ -147,14 +169,12 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LogError("Input", "cannot read input actions " + path.string() + ": the file cannot be opened");
+    IoResult<std::string> text = Files::ReadText(path, MaxAssetFileBytes);
+    if (!text.Ok()) {
+        LogError("Input", "cannot read input actions " + path.string() + ": " + text.status.message);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path.string());
+    return FromJson(text.value, path.string());
 }
 
 InputActionMap& InputActionAsset::AddMap(std::string name) {

@@ -1,5 +1,8 @@
 #include "Engine/Input/InputControlNames.h"
 
+#include "Engine/Input/InputDevice.h"
+
+#include <array>
 #include <cctype>
 #include <map>
 
@@ -104,6 +107,24 @@ bool InputControlNames::Split(std::string_view path, std::string& layout, std::s
     layout = std::string(path.substr(1, close - 1));
     control = std::string(path.substr(close + 2));
     return true;
+}
+
+bool InputControlNames::IsKnownControlPath(std::string_view path) {
+    std::string layout, control;
+    if (!Split(path, layout, control)) return false;
+    // One device of each layout knows its controls; "<Gamepad>" is the generic pad, whose
+    // controls every pad class has.
+    static const std::array<InputDevice, 6> prototypes = {
+        InputDevice(0, InputDeviceClass::Keyboard, "Keyboard"),
+        InputDevice(0, InputDeviceClass::Mouse, "Mouse"),
+        InputDevice(0, InputDeviceClass::Gamepad, "Gamepad"),
+        InputDevice(0, InputDeviceClass::DualShockGamepad, "DualShockGamepad"),
+        InputDevice(0, InputDeviceClass::XInputController, "XInputController"),
+        InputDevice(0, InputDeviceClass::Touchscreen, "Touchscreen"),
+    };
+    for (const InputDevice& device : prototypes)
+        if (device.ClassName() == layout) return device.HasControl(control);
+    return false;
 }
 
 std::string InputControlNames::DisplayName(std::string_view path) {

@@ -19,6 +19,10 @@ public:
     // "<...>/" head or no control.
     [[nodiscard]] static bool Split(std::string_view path, std::string& layout, std::string& control);
 
+    // True when the path names a control that a device of its layout has ("<Keyboard>/e",
+    // "<Gamepad>/leftStick/up"); false for an unknown layout or control, or a malformed path.
+    static bool IsKnownControlPath(std::string_view path);
+
     // Display text from the fixed table: "<Keyboard>/leftShift" -> "Left Shift",
     // "<Gamepad>/leftStick/up" -> "Left Stick Up". "" and "null" give "". A control the table
     // lacks is shown as written.

@@ -1,11 +1,12 @@
 #include "Engine/Input/InputActionAsset.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Input/InputControlNames.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "Engine/Core/Log.h"
 
 namespace {
 
@@ -41,12 +42,20 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
         for (size_t a = 0; a < expected[m].second.size(); ++a) {
             const auto& action = *map.Actions()[a];
             EXPECT_EQ(action.Name(), expected[m].second[a]);
-            bool pc = false, xbox = false;
+            bool pc = false, xbox = false, phone = false;
             for (const auto& b : action.Bindings()) {
                 pc = pc || b.HasGroup("PC");
                 xbox = xbox || b.HasGroup("Xbox");
+                // The phone plays through on-screen controls: every phone binding names a
+                // control of the virtual pad or of the touch screen.
+                if (b.HasGroup("Phone")) {
+                    phone = true;
+                    EXPECT_TRUE(b.path.rfind("<Gamepad>/", 0) == 0 || b.path.rfind("<Touchscreen>/", 0) == 0) << b.path;
+                    EXPECT_TRUE(engine::InputControlNames::IsKnownControlPath(b.path)) << b.path;
+                }
             }
             EXPECT_TRUE(pc) << action.Name();
+            EXPECT_TRUE(phone) << action.Name();
             if (action.Name() != "Scroll" && action.Name() != "MousePosition") {
                 EXPECT_TRUE(xbox) << action.Name();
             }
@@ -98,7 +107,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "bindings[0]: composite part without a composite"},
         BrokenCase{"duplicate_action",
                    "{\"maps\": [{\"name\": \"A\", \"actions\": [{\"name\": \"J\"}, {\"name\": \"J\"}]}]}",
-                   "maps[0].actions[1]: second action named \"J\""}),
+                   "maps[0].actions[1]: second action named \"J\""},
+        BrokenCase{"number_beyond_double",
+                   "{\"maps\": [{\"name\": \"A\", \"actions\": [{\"name\": \"J\", \"bindings\": [{\"path\": 1e400}]}]}]}",
+                   "number overflow"},
+        BrokenCase{"map_name_not_text", "{\"maps\": [{\"name\": {\"x\": 1}}]}", "maps[0]: \"name\" is not a text"},
+        BrokenCase{"maps_not_a_list", "{\"maps\": 7}", "\"maps\" is not a list"},
+        BrokenCase{"flag_not_bool",
+                   "{\"maps\": [{\"name\": \"A\", \"actions\": [{\"name\": \"J\", \"bindings\": [{\"isComposite\": 1}]}]}]}",
+                   "\"isComposite\" is not true or false"},
+        BrokenCase{"action_not_object", "{\"maps\": [{\"name\": \"A\", \"actions\": [\"J\"]}]}",
+                   "maps[0].actions[0]: not an object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A value quoted in an error line is cut short; the parser's message too.
+TEST_F(InputActionAssetTest, LongValuesAreCutShortInTheErrorLine) {
+    const std::string huge(100000, 'q');
+    EXPECT_EQ(engine::InputActionAsset::FromJson(
+                  "{\"maps\": [{\"name\": \"A\", \"actions\": [{\"name\": \"J\", \"type\": \"" + huge + "\"}]}]}", "Long.json"),
+              nullptr);
+    EXPECT_EQ(engine::InputActionAsset::FromJson("{\"maps\": [\"" + huge, "Open.json"), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors) EXPECT_LT(e.size(), 400u) << e.substr(0, 400);
+    EXPECT_NE(errors[0].find("100000 bytes"), std::string::npos) << errors[0].substr(0, 400);
+}
+
+TEST_F(InputActionAssetTest, AFileFarBeyondAnyAssetIsNotRead) {
+    const auto path = std::filesystem::temp_directory_path() / "shipwreck-huge-input-actions.json";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "{\"maps\": [{\"name\": \"A\"}]" << std::string(2 * 1024 * 1024, ' ') << "}";
+    }
+    EXPECT_EQ(engine::InputActionAsset::LoadFile(path), nullptr);
+    std::filesystem::remove(path);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 400u);
+}
+
+// Which paths name a control some device has; the bindings-file reader keeps only those.
+struct ControlPathCase {
+    const char* name;
+    const char* path;
+    bool known;
+};
+
+class KnownControlPathTest : public ::testing::TestWithParam<ControlPathCase> {};
+
+TEST_P(KnownControlPathTest, NamesAControlOfItsLayout) {
+    EXPECT_EQ(engine::InputControlNames::IsKnownControlPath(GetParam().path), GetParam().known) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KnownControlPathTest,
+    ::testing::Values(ControlPathCase{"Key", "<Keyboard>/e", true}, ControlPathCase{"MouseButton", "<Mouse>/leftButton", true},
+                      ControlPathCase{"GenericPad", "<Gamepad>/buttonSouth", true},
+                      ControlPathCase{"StickPart", "<Gamepad>/leftStick/up", true},
+                      ControlPathCase{"XInputDpad", "<XInputController>/dpad/right", true},
+                      ControlPathCase{"DualShockTouchpad", "<DualShockGamepad>/touchpadButton", true},
+                      ControlPathCase{"TouchDelta", "<Touchscreen>/delta", true},
+                      ControlPathCase{"TouchpadOnGenericPad", "<Gamepad>/touchpadButton", false},
+                      ControlPathCase{"UnknownLayout", "<Foo>/bar", false},
+                      ControlPathCase{"UnknownKey", "<Keyboard>/notAKey", false},
+                      ControlPathCase{"CaseMatters", "<Keyboard>/E", false},
+                      ControlPathCase{"NoControl", "<Keyboard>/", false}, ControlPathCase{"NoLayout", "buttonSouth", false},
+                      ControlPathCase{"Unbound", "null", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputActionAssetTest, MissingFileIsReported) {

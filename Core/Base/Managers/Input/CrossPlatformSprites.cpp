@@ -1,7 +1,10 @@
 #include "Core/Base/Managers/Input/CrossPlatformSprites.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/UI/Sprite.h"
 
+#include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -338,6 +341,18 @@ void CrossPlatformSprites::Reflect(engine::TypeBuilder<CrossPlatformSprites>& ty
     type.Field("Keyboard", &CrossPlatformSprites::Keyboard);
 }
 
+std::shared_ptr<engine::Sprite> CrossPlatformSprites::SpriteOf(const std::string& picture) {
+    if (picture.empty()) return nullptr;
+    // Never destroyed: images may still hand their sprites back while the process exits.
+    static auto* cache = new std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>>();
+    std::shared_ptr<engine::Sprite>& sprite = (*cache)[picture];
+    if (!sprite) {
+        sprite = std::make_shared<engine::Sprite>();
+        sprite->texture = picture;
+    }
+    return sprite;
+}
+
 const std::string& CrossPlatformSprites::GetDualshockSprite(std::string_view path) const {
     const std::string* s = Lookup(DualshockTable(), PS4, "<DualShockGamepad>/", path);
     return s ? *s : Keyboard.None;
@@ -363,8 +378,13 @@ const std::string& CrossPlatformSprites::GetSprite(std::string_view bindingPath,
     const std::string_view tag = slash == std::string_view::npos ? std::string_view() : bindingPath.substr(0, slash);
     if (tag.empty() && bindingPath != InputHandler::NULL_INPUT) {
         // A bad path from data shows the empty glyph rather than stopping the caller.
+        constexpr size_t Longest = 80;
+        size_t cut = std::min(Longest, bindingPath.size());  // never inside a UTF-8 sequence
+        while (cut > 0 && cut < bindingPath.size() && (static_cast<unsigned char>(bindingPath[cut]) & 0xC0) == 0x80) --cut;
+        std::string shown(bindingPath.substr(0, cut));
+        if (cut < bindingPath.size()) shown += "...";
         engine::LogError("Input", "The specified binding path is incorrect! The binding path should be in "
-                                  "[<Device>/Input] format.\nBinding Path: " + std::string(bindingPath));
+                                  "[<Device>/Input] format.\nBinding Path: " + shown);
         return Keyboard.None;
     }
     if (tag == InputHandler::DUALSHOCK_BINDING) return GetDualshockSprite(bindingPath);
@@ -372,7 +392,10 @@ const std::string& CrossPlatformSprites::GetSprite(std::string_view bindingPath,
     if (tag == InputHandler::KEYBOARD_BINDING) return GetKeyboardSprite(bindingPath);
     if (tag == InputHandler::MOUSE_BINDING) return GetMouseSprite(bindingPath);
     const std::string rest = slash == std::string_view::npos ? std::string() : std::string(bindingPath.substr(slash + 1));
-    if (device == InputHandler::Device::XboxGamepad) return GetXInputSprite(std::string(InputHandler::XINPUT_BINDING) + "/" + rest);
+    // The phone plays through on-screen controls that act as an Xbox pad, so its generic pad
+    // paths show the Xbox pictures.
+    if (device == InputHandler::Device::XboxGamepad || device == InputHandler::Device::Phone)
+        return GetXInputSprite(std::string(InputHandler::XINPUT_BINDING) + "/" + rest);
     if (device == InputHandler::Device::DualshockGamepad)
         return GetDualshockSprite(std::string(InputHandler::DUALSHOCK_BINDING) + "/" + rest);
     return Keyboard.None;

@@ -5,8 +5,13 @@
 #include "Engine/Core/Asset.h"
 #include "Engine/Core/TypeRegistry.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Sprite;
+}
 
 namespace Kestrane::Input {
 
@@ -169,6 +174,10 @@ public:
     const std::string& GetXInputSprite(std::string_view path) const;
     const std::string& GetKeyboardSprite(std::string_view path) const;
     const std::string& GetMouseSprite(std::string_view path) const;
+
+    // The sprite an image shows for a picture name: one shared sprite per name, so identity
+    // comparisons hold; none for a picture left empty.
+    static std::shared_ptr<engine::Sprite> SpriteOf(const std::string& picture);
 
     static void Reflect(engine::TypeBuilder<CrossPlatformSprites>& type);
 

@@ -1,9 +1,9 @@
 #include "Core/Base/Managers/Input/DeviceVariantObject.h"
 
 #include "Core/Base/Managers/Input/CrossPlatformSprites.h"
-#include "Core/Base/Managers/Input/IGlyphImage.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/UI/Image.h"
 
 namespace Vorlun::Systems {
 
@@ -15,7 +15,7 @@ bool DeviceVariantObject::ChangeDevice(InputHandler::Device device) {
     for (const DeviceChange& entry : deviceChangeActions) {
         if (entry.device != device || entry.bindingIndex < 0) continue;
         engine::GameObject* target = actionImageObj.Get();
-        auto* image = target ? target->GetComponent<Kestrane::Input::IGlyphImage>() : nullptr;
+        auto* image = target ? target->GetComponent<engine::Image>() : nullptr;
         if (!image) {
             engine::LogError("DeviceVariantObject", "Cannot find Image Component for Icon Change!");
             return false;
@@ -27,7 +27,7 @@ bool DeviceVariantObject::ChangeDevice(InputHandler::Device device) {
             engine::LogError("DeviceVariantObject", "There was an error setting up device variant object on " + target->name());
             continue;
         }
-        image->SetGlyph(sprites->GetSprite(part->GetBindingPath(), device));
+        image->sprite = Kestrane::Input::CrossPlatformSprites::SpriteOf(sprites->GetSprite(part->GetBindingPath(), device));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Observations.h"
 #include "Engine/Input/InputActionAsset.h"
+#include "Engine/Input/InputControlNames.h"
 #include "Engine/Input/InputDevice.h"
 #include "Engine/Storage/AsyncFiles.h"
 #include "Engine/Storage/Files.h"
@@ -18,11 +19,27 @@
 #include "Engine/Storage/Xml.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kestrane::Input {
 
 namespace {
 constexpr const char* Tag = "Input";
+
+// UserInputs.xml lists each binding of the default map once: a few kilobytes for the bundled
+// asset. A file far beyond that is not a bindings file and is not read.
+constexpr std::uint64_t MaxOverridesFileBytes = 256 * 1024;
+// An error line names this many bad entries, then counts the rest.
+constexpr size_t NamedProblems = 3;
+
+// A value from the file as it appears in a log line: quoted, and cut short when long.
+std::string Quoted(std::string_view value) {
+    constexpr size_t Longest = 40;
+    if (value.size() <= Longest) return "'" + std::string(value) + "'";
+    size_t cut = Longest;  // never inside a UTF-8 sequence
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return "'" + std::string(value.substr(0, cut)) + "...' (" + std::to_string(value.size()) + " bytes)";
+}
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -550,28 +567,40 @@ void InputHandler::StartInteractiveRebind(std::string_view actionName, int bindi
 }
 
 void InputHandler::PerformInteractiveRebind(engine::InputAction& action, int bindingIndex) {
-    if (rebindOperation) rebindOperation->Cancel();  // one listener at a time
+    // One listener at a time. The one being replaced is taken out first, so its cancel callback
+    // sees it is no longer the running one and leaves the asset disabled for the new listener.
+    if (std::shared_ptr<engine::InputRebindingOperation> replaced = std::exchange(rebindOperation, nullptr))
+        replaced->Cancel();
     rebindHasDuplicate_ = false;
     engine::Ref<InputHandler> self(this);
     const std::string actionName = action.Name();
     auto op = engine::Input().PerformInteractiveRebinding(action, bindingIndex);
+    // Ends the listening of `op`; only the running operation gives the asset back.
+    auto endListening = [self](engine::InputRebindingOperation& ended) {
+        InputHandler* h = self.Get();
+        if (!h) return;
+        if (h->rebindOperation.get() != &ended) {
+            ended.Dispose();
+            return;
+        }
+        if (h->asset_) h->asset_->Enable();
+        h->CleanRebindOperation();
+    };
     op->WithCancelingThrough("<Keyboard>/escape")
         .OnApplyBinding([self, actionName, bindingIndex](engine::InputRebindingOperation&, const std::string& path) {
             if (InputHandler* h = self.Get()) h->OnRebindApply(actionName, bindingIndex, path);
         })
-        .OnCancel([self](engine::InputRebindingOperation&) {
+        .OnCancel([self, endListening](engine::InputRebindingOperation& ended) {
             InputHandler* h = self.Get();
             if (!h) return;
             if (!h->rebindHasDuplicate_) OnRebindCancelled.Invoke();
-            if (h->asset_) h->asset_->Enable();
-            h->CleanRebindOperation();
+            endListening(ended);
         })
-        .OnComplete([self](engine::InputRebindingOperation&) {
+        .OnComplete([self, endListening](engine::InputRebindingOperation& ended) {
             InputHandler* h = self.Get();
             if (!h) return;
             if (!h->rebindHasDuplicate_ && !h->applyManually) ApplyChanges();
-            if (h->asset_) h->asset_->Enable();
-            h->CleanRebindOperation();
+            endListening(ended);
         });
     rebindOperation = op;
     op->Start();
@@ -671,8 +700,12 @@ void InputHandler::ApplyChanges() {
         const auto index = static_cast<size_t>(context.bindingIndex);
         bool ok = false;
         if (action && context.bindingIndex >= 0 && index < action->Bindings().size()) {
-            ok = action->Bindings()[index].path == context.overridePath ? f->ApplyRemoveOverride(context)
-                                                                         : f->ApplyBindingOverride(context);
+            // The player chose the default control again. A pad reports its own layout
+            // ("<XInputController>/buttonWest") for a generic default ("<Gamepad>/buttonWest"),
+            // so both sides are compared as the same control.
+            const std::string& defaultPath = action->Bindings()[index].path;
+            const bool isDefault = f->NormalizeBindingPath(defaultPath) == f->NormalizeBindingPath(context.overridePath);
+            ok = isDefault ? f->ApplyRemoveOverride(context) : f->ApplyBindingOverride(context);
         }
         if (!ok)
             engine::LogError(Tag, "Cannot apply the rebind of '" + context.action + "' binding " +
@@ -697,8 +730,10 @@ bool InputHandler::ApplyRemoveOverride(const RebindContext& context) {
     engine::InputAction* action = DefaultMapAction(context.action);
     if (!action || !action->RemoveBindingOverride(context.bindingIndex)) return false;
     if (ActionBinding::CompositePart* part = CompositeOfRef(context.action, context.bindingIndex, "Default")) {
-        part->overridePath = context.overridePath;
-        part->displayString = context.displayString;
+        // The record shows the default path itself, so the file stores the default's form and
+        // the next start-up skips the entry instead of reading it back as an override.
+        part->overridePath = part->bindingPath;
+        part->displayString = RealDisplayString(part->bindingPath);
     }
     return true;
 }
@@ -840,7 +875,7 @@ void InputHandler::ReadInputOverrides(const std::string& inputPath, std::functio
         }
         done(h->ApplyOverridesXml(result.value, inputPath));
     };
-    engine::AsyncFiles::ReadText(inputPath, read);
+    engine::AsyncFiles::ReadText(inputPath, read, MaxOverridesFileBytes);
 }
 
 bool InputHandler::ApplyOverridesXml(std::string_view text, const std::string& source) {
@@ -853,13 +888,19 @@ bool InputHandler::ApplyOverridesXml(std::string_view text, const std::string& s
         return false;
     }
     ActionScheme* scheme = actionSchemes.Find(defaultMapString);
-    std::vector<std::string> problems;
+    // Only the first few are kept as text: a hostile file may hold thousands of bad entries.
+    std::vector<std::string> named;
+    size_t problems = 0;
+    auto problem = [&](std::string text) {
+        if (named.size() < NamedProblems) named.push_back(std::move(text));
+        ++problems;
+    };
     for (pugi::xml_node actionNode : root.children()) {
         if (actionNode.type() != pugi::node_element) continue;
         const std::string name = actionNode.attribute("Name").value();
         ActionBinding* record = scheme ? scheme->Find(name) : nullptr;
         if (!record) {
-            problems.push_back("unknown action '" + name + "'");
+            problem("unknown action " + Quoted(name));
             continue;
         }
         for (pugi::xml_node bindingNode : actionNode.children()) {
@@ -867,12 +908,13 @@ bool InputHandler::ApplyOverridesXml(std::string_view text, const std::string& s
             const std::string indexText = bindingNode.attribute("Index").value();
             std::optional<std::int32_t> index = engine::NumberText::ParseInt(indexText);
             if (!index) {
-                problems.push_back("'" + name + "': binding index '" + indexText + "' is not a number");
+                problem("'" + name + "': binding index " + Quoted(indexText) + " is not a number");
                 continue;
             }
+            const std::string at = "'" + name + "' binding " + std::to_string(*index);
             const ActionBinding::CompositePart* part = record->Find(*index);
             if (!part) {
-                problems.push_back("'" + name + "' has no binding " + indexText);
+                problem("'" + name + "' has no binding " + std::to_string(*index));
                 continue;
             }
             pugi::xml_attribute bindAttribute = bindingNode.attribute("Bind");
@@ -881,18 +923,25 @@ bool InputHandler::ApplyOverridesXml(std::string_view text, const std::string& s
             std::optional<std::string> path =
                 bind == NULL_INPUT ? std::optional<std::string>(NULL_INPUT) : FormatBindingPath(bind);
             if (!bindAttribute || !path) {
-                problems.push_back("'" + name + "' binding " + indexText + ": malformed path '" + bind + "'");
+                problem(at + ": malformed path " + Quoted(bind));
+                continue;
+            }
+            // Only the unbound form and controls some device has: anything else would bind a
+            // path that no device ever answers and show it as if it were a key.
+            if (*path != NULL_INPUT && !engine::InputControlNames::IsKnownControlPath(*path)) {
+                problem(at + ": " + Quoted(bind) + " names no known control");
                 continue;
             }
             RebindContext context(name, *index, *path);
             context.displayString = *path == NULL_INPUT ? "None" : RealDisplayString(*path);
-            if (!ApplyBindingOverride(context)) problems.push_back("'" + name + "' binding " + indexText + " cannot be applied");
+            if (!ApplyBindingOverride(context)) problem(at + " cannot be applied");
         }
     }
-    if (!problems.empty()) {
+    if (problems > 0) {
         std::string joined;
-        for (const std::string& p : problems) joined += (joined.empty() ? "" : "; ") + p;
-        engine::LogError(Tag, source + ": skipped " + std::to_string(problems.size()) + " bad entries (" + joined +
+        for (const std::string& p : named) joined += (joined.empty() ? "" : "; ") + p;
+        if (problems > named.size()) joined += "; and " + std::to_string(problems - named.size()) + " more";
+        engine::LogError(Tag, source + ": skipped " + std::to_string(problems) + " bad entries (" + joined +
                                   "); the other bindings were applied.");
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Managers/Input/InputHandlerUtility.h"
 
+#include "Engine/Core/Assets.h"
 #include "Engine/Input/InputActionAsset.h"
 #include "Engine/Storage/Preferences.h"
 
@@ -207,7 +208,87 @@ INSTANTIATE_TEST_SUITE_P(
                     "<InputScheme><Action Name=\"Use\"><Binding Index=\"2\" Bind=\"Gamepad\" />"
                     "<Binding Index=\"1\" Bind=\"Dual..x\" /><Binding Index=\"0\" Bind=\"&lt;Keyboard&gt;.g\" />"
                     "</Action></InputScheme>",
+                    false, ""},
+        BadFileCase{"UnknownControl",
+                    "<InputScheme><Action Name=\"Use\"><Binding Index=\"2\" Bind=\"Foo.bar\" />"
+                    "<Binding Index=\"0\" Bind=\"Keyboard.notAKey\" /></Action></InputScheme>",
+                    false, ""},
+        // Far beyond any bindings file: not read at all, however well formed.
+        BadFileCase{"TooLarge",
+                    "<InputScheme><!--" + std::string(300 * 1024, ' ') +
+                        "--><Action Name=\"Use\"><Binding Index=\"2\" Bind=\"Gamepad.buttonEast\" /></Action>"
+                        "</InputScheme>",
                     false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The unbound form the game writes itself still reads back beside a skipped unknown control.
+TEST_F(StartupOrderTest, UnboundEntriesReadBackBesideSkippedUnknownControls) {
+    WriteOverrides("<InputScheme><Action Name=\"Use\"><Binding Index=\"2\" Bind=\"Gamepad.noSuchButton\" /></Action>"
+                   "<Action Name=\"Jump\"><Binding Index=\"2\" Bind=\"null\" /></Action>"
+                   "<Action Name=\"Crouch\"><Binding Index=\"2\" Bind=\"XInputController.dpad.right\" /></Action>"
+                   "</InputScheme>");
+    ReadyFacade();
+    auto errors = logs.Errors();
+    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
+    EXPECT_NE(errors[0].find("'Gamepad.noSuchButton' names no known control"), std::string::npos) << errors[0];
+    EXPECT_EQ(InputHandler::CompositeOf("Use")->overridePath, "");
+    EXPECT_EQ(InputHandler::CompositeOf("Jump")->overridePath, "null");
+    EXPECT_EQ(InputHandler::CompositeOf("Jump")->displayString, "None");
+    EXPECT_EQ(InputHandler::CompositeOf("Crouch")->overridePath, "<XInputController>/dpad/right");
+    Hold("<Gamepad>/buttonWest");
+    Hold("<Gamepad>/buttonSouth");
+    Step();
+    EXPECT_TRUE(InputHandler::ReadButton("Use"));  // still on its default
+    EXPECT_FALSE(InputHandler::ReadButton("Jump"));
+}
+
+// Many bad entries, each with a long name, make one short line, cut between characters.
+TEST_F(StartupOrderTest, ManyBadEntriesMakeOneShortError) {
+    std::string longName = "x";
+    for (int i = 0; i < 500; ++i) longName += "\xC3\xA9";  // two-byte characters, the cut falls inside one
+    std::string text = "<InputScheme>";
+    for (int i = 0; i < 50; ++i) text += "<Action Name=\"" + longName + std::to_string(i) + "\" />";
+    text += "</InputScheme>";
+    WriteOverrides(text);
+    ReadyFacade();
+    auto errors = logs.Errors();
+    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
+    EXPECT_NE(errors[0].find("skipped 50 bad entries"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("and 47 more"), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 600u) << errors[0];
+    EXPECT_EQ(errors[0].find("\xC3..."), std::string::npos) << errors[0];  // no half character before the cut
+}
+
+// An action asset that does not read leaves the facade without actions, one error naming the
+// file, and the same start-up.
+struct BadAssetCase {
+    const char* name;
+    const char* text;
+};
+
+class BadActionAssetTest : public StartupOrderTest, public ::testing::WithParamInterface<BadAssetCase> {};
+
+TEST_P(BadActionAssetTest, StartsWithoutActions) {
+    const auto root = tempRoot / "assets";
+    std::filesystem::create_directories(root / "Input");
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(root / "Input" / "InputActions.json", GetParam().text).Ok());
+    engine::Assets::SetRoot(root);
+    Listen();
+    MakeFacade();
+    RunUntil([&] { return events.size() == 3; }, 10, "start-up events");
+    EXPECT_EQ(events, (std::vector<std::string>{"devices", "initialized ready=1", "updated XboxGamepad 0"}));
+    auto errors = logs.Errors();
+    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
+    EXPECT_NE(errors[0].find("InputActions.json"), std::string::npos) << errors[0];
+    EXPECT_FALSE(InputHandler::ReadButton("Use"));
+    EXPECT_FALSE(InputHandler::CompositeOf("Use"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadActionAssetTest,
+    ::testing::Values(BadAssetCase{"NumberBeyondDouble", "{\"maps\": [{\"name\": \"Default\", \"x\": 1e400}]}"},
+                      BadAssetCase{"NameNotText", "{\"maps\": [{\"name\": [\"Default\"]}]}"},
+                      BadAssetCase{"Empty", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupOrderTest, WithoutSerializationSettingsStartsWithDefaults) {
@@ -239,6 +320,34 @@ TEST_F(InputHandlerTest, DeviceChangesKeepOneEntryPerKindAndResetToXbox) {
     EXPECT_EQ(statusEvents, 3);
     EXPECT_EQ(h->activeDevice, Device::XboxGamepad);
     (void)second;
+}
+
+// Unplugging a device takes its kind off the list; a kind with another device still present
+// is taken off too, as the list holds kinds, not devices.
+TEST_F(InputHandlerTest, AnUnpluggedDeviceKindLeavesTheList) {
+    InputHandler* h = ReadyFacade();
+    std::vector<std::vector<Device>> lists;
+    std::vector<std::pair<Device, engine::InputDeviceChange>> changes;
+    InputHandler::OnDevicesUpdated.Subscribe([&](const std::vector<Device>& d) { lists.push_back(d); });
+    InputHandler::OnDeviceStatusChanged.Subscribe([&](Device d, engine::InputDeviceChange c) { changes.emplace_back(d, c); });
+    const int keyboard = engine::Input().AddDevice(engine::InputDeviceClass::Keyboard);
+    const int secondPad = engine::Input().AddDevice(engine::InputDeviceClass::XInputController);
+    Step();
+    EXPECT_EQ(h->connectedDevices, (std::vector<Device>{Device::MouseKeyboard, Device::XboxGamepad}));
+
+    h->activeDevice = Device::MouseKeyboard;
+    engine::Input().RemoveDevice(keyboard);
+    Step();
+    EXPECT_EQ(h->connectedDevices, std::vector<Device>{Device::XboxGamepad});
+    EXPECT_EQ(h->activeDevice, Device::XboxGamepad);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes.back(), std::make_pair(Device::MouseKeyboard, engine::InputDeviceChange::Removed));
+    EXPECT_EQ(lists.back(), std::vector<Device>{Device::XboxGamepad});
+
+    engine::Input().DisconnectDevice(secondPad);
+    Step();
+    EXPECT_TRUE(h->connectedDevices.empty());
+    EXPECT_FALSE(InputHandler::MaskInputByDevice(Device::XboxGamepad));  // nothing left to mask by
 }
 
 TEST_F(InputHandlerTest, MaskingAndItsFallback) {

@@ -7,6 +7,7 @@
 namespace {
 
 using Kestrane::Input::ActionBinding;
+using Device = Kestrane::Input::InputHandler::Device;
 
 class InputRebindTest : public InputHandlerTest {
 protected:
@@ -90,7 +91,8 @@ TEST_P(DuplicatePromptTest, AcceptingRebindsAndUnbindsUnlessKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keep, DuplicatePromptTest,
-                         ::testing::Values(DuplicateCase{false, "null"}, DuplicateCase{true, ""}));
+                         ::testing::Values(DuplicateCase{false, "null"}, DuplicateCase{true, ""}),
+                         [](const auto& info) { return std::string(info.param.keepDuplicate ? "Kept" : "Unbound"); });
 
 TEST_F(InputRebindTest, CompositePartDuplicateNamesThePart) {
     ReadyFacade();
@@ -101,7 +103,102 @@ TEST_F(InputRebindTest, CompositePartDuplicateNamesThePart) {
     EXPECT_TRUE(h->ContainsBindingPath("<Keyboard>/w", "Jump", 0, &other, &index));
     EXPECT_EQ(other, "Move");
     EXPECT_EQ(index, 1);
+
+    // The question the player sees names the action and the part.
+    h->Asset()->SetBindingMask("PC");
+    engine::Input().AddDevice(engine::InputDeviceClass::Keyboard);
+    Step();
+    InputHandler::StartInteractiveRebind("Jump", 0);
+    Step();
+    engine::Input().Press("<Keyboard>/w");
+    Step();
+    EXPECT_EQ(duplicates, std::vector<std::string>{"Move Up"});
+    ASSERT_TRUE(InputHandler::duplicateContexts[1]);
+    EXPECT_EQ(InputHandler::duplicateContexts[1]->action, "Move");
+    EXPECT_EQ(InputHandler::duplicateContexts[1]->bindingIndex, 1);
 }
+
+// A second start while one listens replaces it; the replaced one's end must not hand the
+// gameplay actions back while the new one still listens.
+TEST_F(InputRebindTest, ASecondStartKeepsGameplayDisabledUntilItEnds) {
+    InputHandler* h = ReadyFacade();
+    InputHandler::StartInteractiveRebind("Jump", 2);
+    Step();
+    InputHandler::StartInteractiveRebind("Use", 2);
+    EXPECT_EQ(cancelled, 1);  // the first listening ended
+    EXPECT_FALSE(h->Asset()->IsEnabled());
+    Step(2);
+    EXPECT_FALSE(h->Asset()->IsEnabled());
+    ASSERT_NE(h->rebindOperation, nullptr);
+
+    Hold("<Gamepad>/dpad/right");
+    Step();
+    EXPECT_TRUE(h->Asset()->IsEnabled());  // the new one's own end gives the actions back
+    EXPECT_EQ(h->rebindOperation, nullptr);
+    EXPECT_EQ(InputHandler::CompositeOf("Use")->overridePath, "<XInputController>/dpad/right");
+    EXPECT_EQ(InputHandler::CompositeOf("Jump")->overridePath, "");
+    EXPECT_EQ(cancelled, 2);  // prepared, then the end of listening
+}
+
+// Choosing the default control again removes the override, so the file keeps the default's
+// form and the next start-up reads no override back. A pad reports its own layout for a
+// generic default.
+struct DefaultAgainCase {
+    const char* name;
+    const char* mask;  // empty: the start-up mask ("Xbox")
+    Device device;
+    const char* action;
+    int index;
+    const char* other;       // first rebind, to an unused control
+    const char* again;       // the default control, as the device reports it
+    const char* stored;      // the binding's entry in the file afterwards
+    const char* defaultPath;
+};
+
+class DefaultAgainTest : public InputRebindTest, public ::testing::WithParamInterface<DefaultAgainCase> {};
+
+TEST_P(DefaultAgainTest, RemovesTheOverride) {
+    const DefaultAgainCase& c = GetParam();
+    InputHandler* h = ReadyFacade();
+    if (*c.mask) {
+        h->Asset()->SetBindingMask(c.mask);
+        h->activeDevice = c.device;
+        engine::Input().AddDevice(engine::InputDeviceClass::Keyboard);
+        Step();
+    }
+    auto rebindTo = [&](const char* path) {
+        InputHandler::StartInteractiveRebind(c.action, c.index);
+        Step();
+        engine::Input().Press(path);
+        Step();
+        engine::Input().Release(path);
+        Step();
+    };
+    rebindTo(c.other);
+    ASSERT_TRUE(h->Asset()->FindAction("Default", c.action)->Bindings()[c.index].overridePath.has_value());
+    rebindTo(c.again);
+    ASSERT_TRUE(duplicates.empty());
+    EXPECT_FALSE(h->Asset()->FindAction("Default", c.action)->Bindings()[c.index].overridePath.has_value());
+    EXPECT_EQ(InputHandler::CompositeOf(c.action, c.index)->overridePath, c.defaultPath);
+    Step(2);  // the writes
+    const std::string file = ReadOverrides();
+    EXPECT_NE(file.find("<Binding Index=\"" + std::to_string(c.index) + "\" Bind=\"" + c.stored + "\" />"),
+              std::string::npos)
+        << file;
+
+    Restart(h);
+    EXPECT_EQ(InputHandler::CompositeOf(c.action, c.index)->overridePath, "");
+    EXPECT_FALSE(h->Asset()->FindAction("Default", c.action)->Bindings()[c.index].overridePath.has_value());
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DefaultAgainTest,
+    ::testing::Values(DefaultAgainCase{"Pad", "", Device::XboxGamepad, "Use", 2, "<Gamepad>/dpad/right",
+                                       "<Gamepad>/buttonWest", "Gamepad.buttonWest", "<Gamepad>/buttonWest"},
+                      DefaultAgainCase{"Keyboard", "PC", Device::MouseKeyboard, "Use", 0, "<Keyboard>/g",
+                                       "<Keyboard>/f", "Keyboard.f", "<Keyboard>/f"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRebindTest, RefusingDropsEveryPendingChange) {
     InputHandler* h = ReadyFacade("Default", true);
