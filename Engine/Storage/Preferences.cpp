@@ -83,8 +83,10 @@ std::string DateStamp() {
     // "yyyy-MM-dd HH:mm:ss" (UTC) with the characters a file name dislikes replaced.
     std::string stamp = NumberText::FormatSortable(
         std::chrono::floor<NumberText::Ticks>(std::chrono::system_clock::now()));
-    for (char& c : stamp)
-        if (c == ' ' || c == ':') c = c == ' ' ? '_' : '-';
+    for (char& c : stamp) {
+        if (c == ' ') c = '_';
+        if (c == ':') c = '-';
+    }
     return stamp;
 }
 
