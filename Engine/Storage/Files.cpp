@@ -329,14 +329,15 @@ int Files::SweepTemporaries(const fs::path& folder, std::string_view fileName) {
         if (!parsed || (!fileName.empty() && parsed->file != fileName)) continue;
         if (parsed->pid != ownPid && OtherProcessAlive(parsed->pid)) continue;
         std::error_code removeEc;
+        bool gone = false;
         {
             // Held across the removal so that the check and the removal see the same set.
             std::lock_guard lock(Live().mutex);
             if (parsed->pid == ownPid && Live().names.count(name)) continue;
-            fs::remove(it->path(), removeEc);
+            gone = fs::remove(it->path(), removeEc);
         }
         if (removeEc) ++failed;
-        else ++removed;
+        else if (gone) ++removed;  // not gone: another sweep took it first
     }
     if (removed > 0)
         Log("Files", "removed " + std::to_string(removed) + " leftover temporary file(s) of interrupted writes in " +
