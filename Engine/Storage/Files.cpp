@@ -1,13 +1,21 @@
 #include "Engine/Storage/Files.h"
 
+#include "Engine/Core/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace engine {
@@ -17,6 +25,71 @@ namespace {
 
 std::atomic<bool> failBeforeRename{false};
 std::atomic<unsigned long> tempCounter{0};
+
+std::mutex hookMutex;
+Files::BeforeRenameHook beforeRenameHook;
+
+// Names of the temporary files this process is writing right now. A name carries the pid and a
+// process-wide counter, so it is never reused: once it leaves the set it is a leftover.
+struct LiveTemporaries {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+LiveTemporaries& Live() {
+    static LiveTemporaries live;
+    return live;
+}
+
+class LiveTemporary {
+public:
+    explicit LiveTemporary(std::string name) : name_(std::move(name)) {
+        std::lock_guard lock(Live().mutex);
+        Live().names.insert(name_);
+    }
+    ~LiveTemporary() {
+        std::lock_guard lock(Live().mutex);
+        Live().names.erase(name_);
+    }
+    LiveTemporary(const LiveTemporary&) = delete;
+    LiveTemporary& operator=(const LiveTemporary&) = delete;
+
+private:
+    std::string name_;
+};
+
+struct TemporaryName {
+    std::string_view file;  // the target's file name
+    long long pid = 0;
+};
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "." + file + "." + pid + "-" + n + ".tmp", as WriteAtomic names its temporaries.
+std::optional<TemporaryName> ParseTemporaryName(std::string_view name) {
+    constexpr std::string_view Suffix = ".tmp";
+    if (name.size() < 1 + Suffix.size() || name.front() != '.' || !name.ends_with(Suffix)) return std::nullopt;
+    std::string_view body = name.substr(1, name.size() - 1 - Suffix.size());
+    const std::size_t dot = body.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view stamp = body.substr(dot + 1);
+    const std::size_t dash = stamp.find('-');
+    if (dash == std::string_view::npos || !AllDigits(stamp.substr(0, dash)) || !AllDigits(stamp.substr(dash + 1)))
+        return std::nullopt;
+    TemporaryName parsed;
+    parsed.file = body.substr(0, dot);
+    const auto [end, ec] = std::from_chars(stamp.data(), stamp.data() + dash, parsed.pid);
+    if (ec != std::errc()) parsed.pid = -1;  // too long to be a pid: nobody is writing it
+    return parsed;
+}
+
+// Another running process may be between its write and its rename.
+bool OtherProcessAlive(long long pid) {
+    if (pid <= 0 || pid > 0x7fffffff) return false;  // 0 would address our own process group
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 std::string Describe(const fs::path& path, const std::string& what) { return path.generic_string() + ": " + what; }
 
@@ -98,6 +171,7 @@ IoResult<std::vector<std::string>> Files::List(const fs::path& folder, std::stri
         result.status = IoStatus::Failure(IoCode::NotFound, Describe(folder, "no such folder"));
         return result;
     }
+    SweepTemporaries(folder);
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -179,8 +253,11 @@ IoStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> 
     if (path.filename().empty()) return IoStatus::Failure(IoCode::InvalidName, Describe(path, "no file name"));
     const fs::path folder = path.parent_path();
     // Dot-prefixed and with its own suffix, so a listing by extension never picks up a leftover.
-    const fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                    std::to_string(tempCounter.fetch_add(1)) + ".tmp");
+    const std::string tempName = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+    const fs::path temp = folder / tempName;
+    // Registered before the file exists, so a sweep can never see it unregistered while live.
+    const LiveTemporary live(tempName);
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return ErrnoFailure(path, "creating the temporary file", errno);
@@ -196,6 +273,12 @@ IoStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> 
                                  Describe(path, std::string("writing the temporary file failed: ") +
                                                     std::strerror(!written ? writeErrno : syncErrno)));
     }
+    BeforeRenameHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = beforeRenameHook;
+    }
+    if (hook) hook(path, data);
     if (failBeforeRename.load()) {
         return IoStatus::Failure(IoCode::IoError, Describe(path, "interrupted before the rename"));
     }
@@ -232,6 +315,39 @@ IoStatus Files::CreateExclusive(const fs::path& path, std::span<const std::uint8
     return IoStatus::Success();
 }
 
+int Files::SweepTemporaries(const fs::path& folder, std::string_view fileName) {
+    const long long ownPid = ::getpid();
+    int removed = 0;
+    int failed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        const std::string name = it->path().filename().string();
+        const std::optional<TemporaryName> parsed = ParseTemporaryName(name);
+        if (!parsed || (!fileName.empty() && parsed->file != fileName)) continue;
+        if (parsed->pid != ownPid && OtherProcessAlive(parsed->pid)) continue;
+        std::error_code removeEc;
+        bool gone = false;
+        {
+            // Held across the removal so that the check and the removal see the same set.
+            std::lock_guard lock(Live().mutex);
+            if (parsed->pid == ownPid && Live().names.count(name)) continue;
+            gone = fs::remove(it->path(), removeEc);
+        }
+        if (removeEc) ++failed;
+        else if (gone) ++removed;  // not gone: another sweep took it first
+    }
+    if (removed > 0)
+        Log("Files", "removed " + std::to_string(removed) + " leftover temporary file(s) of interrupted writes in " +
+                         folder.generic_string());
+    if (failed > 0)
+        LogWarning("Files", "could not remove " + std::to_string(failed) + " leftover temporary file(s) in " +
+                                folder.generic_string());
+    return removed;
+}
+
 void Files::SetHidden(const fs::path&, bool) {}
 
 bool Files::IsSafeFileName(std::string_view name) {
@@ -246,5 +362,10 @@ bool Files::IsSafeFileName(std::string_view name) {
 }
 
 void Files::SetFailBeforeRenameForTesting(bool fail) { failBeforeRename.store(fail); }
+
+void Files::SetBeforeRenameHookForTesting(BeforeRenameHook hook) {
+    std::lock_guard lock(hookMutex);
+    beforeRenameHook = std::move(hook);
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "Engine/Storage/IoStatus.h"
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ public:
     [[nodiscard]] static IoStatus CreateDirectories(const std::filesystem::path& folder);
 
     // Full paths ('/'-separated) of the regular files in `folder` whose names match `pattern`
-    // ('*' any run, '?' one character), sorted by name. A missing folder is NotFound.
+    // ('*' any run, '?' one character), sorted by name. A missing folder is NotFound. Opening the
+    // folder this way also sweeps its leftover temporary files (see SweepTemporaries).
     static IoResult<std::vector<std::string>> List(const std::filesystem::path& folder, std::string_view pattern);
     // Deletes a file; NotFound when there was none.
     [[nodiscard]] static IoStatus Delete(const std::filesystem::path& path);
@@ -33,12 +35,19 @@ public:
 
     // Replaces the file's content atomically: a temporary file in the same folder is written,
     // flushed to disk and renamed over the target. On failure the old file is left as it was.
+    // The temporary is named "." + name + "." + pid + "-" + n + ".tmp".
     [[nodiscard]] static IoStatus WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
     [[nodiscard]] static IoStatus WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 
     // Creates the file with this content only when no file of that name exists (AlreadyExists
     // otherwise), so two writers can never claim the same name.
     [[nodiscard]] static IoStatus CreateExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+    // Removes the temporaries that interrupted atomic writes left in `folder` (only those of the
+    // file `fileName` when it is given) and returns how many went; logs one line when any did.
+    // Never touches a temporary that a write in this process is still writing, nor one of
+    // another process that is still running.
+    static int SweepTemporaries(const std::filesystem::path& folder, std::string_view fileName = {});
 
     // There is no hidden attribute off Windows; kept so callers need no platform branch.
     static void SetHidden(const std::filesystem::path& path, bool hidden);
@@ -50,6 +59,10 @@ public:
     // Test seam: while set, WriteAtomic stops after writing its temporary file, as a process
     // killed just before the rename would, and reports an IoError.
     static void SetFailBeforeRenameForTesting(bool fail);
+    // Test seam: called on the writing thread once the temporary file is complete, just before
+    // the rename, with the target and the data; lets a test hold a write in flight.
+    using BeforeRenameHook = std::function<void(const std::filesystem::path& target, std::span<const std::uint8_t> data)>;
+    static void SetBeforeRenameHookForTesting(BeforeRenameHook hook);
 };
 
 }  // namespace engine

@@ -7,8 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <system_error>
 
 namespace engine {
 using nlohmann::ordered_json;
@@ -23,59 +26,159 @@ constexpr const char* IntSection = "int";
 constexpr const char* FloatSection = "float";
 constexpr const char* StringSection = "string";
 
+// Bad entries named one by one in the log; the rest are counted.
+constexpr int NamedBadEntries = 3;
+
+// Names and parser messages from a hostile file go into log lines cut to this size.
+std::string Shorten(std::string_view text, std::size_t max = 80) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+// The parser's message for a text that is not JSON. Only run after a failed parse.
+struct ParseError : nlohmann::json_sax<nlohmann::json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        message = "not JSON at byte " + std::to_string(position) + " (" + Shorten(e.what(), 160) + ")";
+        return false;
+    }
+};
+
+// Collects why entries were dropped: the first few by name, then only a count.
+class BadEntries {
+public:
+    explicit BadEntries(std::string file) : file_(std::move(file)) {}
+    void Add(std::string_view kind, std::string_view key, std::string_view why) {
+        if (++count_ <= NamedBadEntries)
+            LogError(Tag, "dropped " + std::string(kind) + " '" + Shorten(key) + "' from " + file_ + ": " +
+                              std::string(why));
+    }
+    ~BadEntries() {
+        if (count_ > NamedBadEntries)
+            LogError(Tag, std::to_string(count_ - NamedBadEntries) + " more bad entries dropped from " + file_);
+    }
+    BadEntries(const BadEntries&) = delete;
+    BadEntries& operator=(const BadEntries&) = delete;
+
+private:
+    std::string file_;
+    int count_ = 0;
+};
+
+std::string DateStamp() {
+    // "yyyy-MM-dd HH:mm:ss" (UTC) with the characters a file name dislikes replaced.
+    std::string stamp = NumberText::FormatSortable(
+        std::chrono::floor<NumberText::Ticks>(std::chrono::system_clock::now()));
+    for (char& c : stamp) {
+        if (c == ' ') c = '_';
+        if (c == ':') c = '-';
+    }
+    return stamp;
+}
+
 }  // namespace
 
 bool Preferences::Open(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     file_ = file;
-    return Load();
+    lastSaveError_.clear();
+    Load();
+    return !file_.empty();
 }
 
-bool Preferences::Load() {
+void Preferences::Load() {
     values_.clear();
-    if (file_.empty() || !Files::Exists(file_)) return true;
-    IoResult<std::string> text = Files::ReadText(file_);
-    if (!text.Ok()) {
-        LogError(Tag, "cannot read preferences, starting empty: " + text.status.message);
-        return false;
-    }
-    ordered_json root;
-    const JsonStatus parsed = Json::Parse(text.value, root);
-    auto corrupt = [&](const std::string& why) {
-        values_.clear();
-        LogError(Tag, "corrupt preference file " + file_.generic_string() + " read as empty: " + why);
-        return false;
-    };
-    if (!parsed) return corrupt(parsed.message);
-    if (!root.is_object()) return corrupt("not an object");
+    damagedFile_ = false;
+    if (file_.empty()) return;
+    // The leftovers of saves cut short by a kill; a save of this process in flight is kept.
+    if (file_.has_parent_path() && Files::DirectoryExists(file_.parent_path()))
+        Files::SweepTemporaries(file_.parent_path(), file_.filename().string());
+    if (!Files::Exists(file_)) return;
 
+    const std::string name = file_.generic_string();
+    auto unreadable = [&](const std::string& why) {
+        values_.clear();
+        damagedFile_ = true;
+        LogError(Tag, "preference file " + name + " does not read (" + why +
+                          "); starting from defaults, the file is moved aside at the next save");
+    };
+    IoResult<std::string> text = Files::ReadText(file_, MaxFileBytes);
+    if (!text.Ok()) return unreadable(text.status.message);
+    // A sorted map rather than ordered_json: its key look-up keeps a large file's parse n log n.
+    nlohmann::json root = nlohmann::json::parse(text.value, nullptr, false);
+    if (root.is_discarded()) {
+        ParseError error;
+        nlohmann::json::sax_parse(text.value, &error);
+        return unreadable(error.message.empty() ? "not JSON" : error.message);
+    }
+    if (!root.is_object()) return unreadable("not a JSON object");
+
+    BadEntries bad(name);
     for (const auto& [section, members] : root.items()) {
-        if (section != IntSection && section != FloatSection && section != StringSection)
-            return corrupt("unknown section '" + section + "'");
-        if (!members.is_object()) return corrupt("section '" + section + "' is not an object");
+        const bool known = section == IntSection || section == FloatSection || section == StringSection;
+        if (!known) {
+            bad.Add("section", section, "unknown section");
+            continue;
+        }
+        if (!members.is_object()) {
+            bad.Add("section", section, "not an object");
+            continue;
+        }
         for (const auto& [key, v] : members.items()) {
             if (section == IntSection) {
-                if (!v.is_number_integer()) return corrupt("int '" + key + "' is not an integer");
-                const auto i = v.get<std::int64_t>();
-                if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max() ||
-                    (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()))
-                    return corrupt("int '" + key + "' is out of range");
-                values_[key] = static_cast<std::int32_t>(i);
+                std::optional<std::int64_t> i;
+                if (v.is_number_unsigned()) {
+                    const auto u = v.get<std::uint64_t>();
+                    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+                        i = static_cast<std::int64_t>(u);
+                } else if (v.is_number_integer()) {
+                    i = v.get<std::int64_t>();
+                } else {
+                    bad.Add(IntSection, key, "not an integer");
+                    continue;
+                }
+                if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max()) {
+                    bad.Add(IntSection, key, "out of the 32-bit range");
+                    continue;
+                }
+                values_[key] = static_cast<std::int32_t>(*i);
             } else if (section == FloatSection) {
                 if (v.is_number()) {
-                    values_[key] = static_cast<float>(v.get<double>());
+                    // A stored float is finite here (non-finite ones are written as text).
+                    const double d = v.get<double>();
+                    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                        bad.Add(FloatSection, key, "out of the float range");
+                        continue;
+                    }
+                    values_[key] = static_cast<float>(d);
                 } else if (auto f = v.is_string() ? NumberText::ParseFloat(v.get<std::string>()) : std::nullopt) {
                     values_[key] = *f;
                 } else {
-                    return corrupt("float '" + key + "' is not a number");
+                    bad.Add(FloatSection, key, "not a number");
                 }
             } else {
-                if (!v.is_string()) return corrupt("string '" + key + "' is not a string");
+                if (!v.is_string()) {
+                    bad.Add(StringSection, key, "not a string");
+                    continue;
+                }
                 values_[key] = v.get<std::string>();
             }
         }
     }
-    return true;
 }
 
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -135,10 +238,7 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     std::lock_guard lock(mutex_);
-    if (file_.empty()) {
-        LogError(Tag, "Save() before Open(): no preference file");
-        return false;
-    }
+    if (file_.empty()) return SaveFailed("Save() before Open(): no preference file");
     ordered_json root = {{IntSection, ordered_json::object()},
                          {FloatSection, ordered_json::object()},
                          {StringSection, ordered_json::object()}};
@@ -152,21 +252,52 @@ bool Preferences::Save() {
             root[StringSection][key] = std::get<std::string>(value);
         }
     }
+    const std::string text = Json::Dump(root);
+    // Written, it would not read back at the next start: keep the previous file instead.
+    if (text.size() > MaxFileBytes)
+        return SaveFailed("cannot save preferences: " + std::to_string(text.size()) + " bytes is over the " +
+                          std::to_string(MaxFileBytes) + "-byte bound; the previous file is kept");
     if (file_.has_parent_path()) {
-        if (IoStatus made = Files::CreateDirectories(file_.parent_path()); !made) {
-            LogError(Tag, "cannot save preferences: " + made.message);
-            return false;
-        }
+        if (IoStatus made = Files::CreateDirectories(file_.parent_path()); !made)
+            return SaveFailed("cannot save preferences: " + made.message);
     }
-    if (IoStatus written = Files::WriteTextAtomic(file_, Json::Dump(root)); !written) {
-        LogError(Tag, "cannot save preferences: " + written.message);
-        return false;
-    }
+    if (damagedFile_ && !MoveDamagedFileAside()) return false;
+    if (IoStatus written = Files::WriteTextAtomic(file_, text); !written)
+        return SaveFailed("cannot save preferences: " + written.message);
+    lastSaveError_.clear();
     return true;
+}
+
+bool Preferences::MoveDamagedFileAside() {
+    if (!Files::Exists(file_)) {
+        damagedFile_ = false;  // gone meanwhile: nothing left to keep
+        return true;
+    }
+    const std::string base = file_.filename().string() + ".damaged-" + DateStamp();
+    std::filesystem::path aside = file_.parent_path() / base;
+    for (int n = 2; Files::Exists(aside); ++n) {
+        if (n > 100) return SaveFailed("cannot move the damaged preference file aside: too many kept copies");
+        aside = file_.parent_path() / (base + "-" + std::to_string(n));
+    }
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        return SaveFailed("cannot move the damaged preference file " + file_.generic_string() + " aside, so it is not "
+                          "replaced and nothing is saved: " + ec.message());
+    damagedFile_ = false;
+    LogWarning(Tag, "damaged preference file kept as " + aside.generic_string());
+    return true;
+}
+
+bool Preferences::SaveFailed(const std::string& reason) {
+    if (reason != lastSaveError_) LogError(Tag, reason);
+    lastSaveError_ = reason;
+    return false;
 }
 
 void Preferences::SimulateKill() {
     std::lock_guard lock(mutex_);
+    lastSaveError_.clear();
     Load();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,8 +16,15 @@ namespace engine {
 // leaves the previous file intact. Keys and texts may be any UTF-8.
 class Preferences {
 public:
-    // Points the store at `file` and loads it. A missing file is an empty store; a corrupt one is
-    // logged once and read as empty. Returns false only for a corrupt or unreadable file.
+    // Far above what the game keeps here (a few dozen small values), far below what would cost
+    // memory. A larger file does not read; a save that would write one is refused.
+    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+
+    // Points the store at `file`, sweeps the leftovers of interrupted saves and loads it. Damage
+    // never stops the store: a missing file is an empty store; a bad entry is dropped with a
+    // logged error and the others kept; a file that does not read at all (not JSON, too large, a
+    // folder in its place) is logged, read as empty, and moved aside under a dated name by the
+    // first save. Returns false only when `file` is empty, as then nothing can be saved.
     bool Open(const std::filesystem::path& file);
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -33,7 +41,7 @@ public:
     void DeleteAll();
 
     // Writes every value to the file. False (and logged) when no file is open or the write fails;
-    // the values stay in memory either way.
+    // the values stay in memory either way. A failure repeated with the same reason is logged once.
     [[nodiscard]] bool Save();
 
     // Test host: as if the process died now; drops every unsaved write by reloading the file.
@@ -42,11 +50,15 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    bool Load();
+    void Load();
+    bool MoveDamagedFileAside();
+    bool SaveFailed(const std::string& reason);
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
+    bool damagedFile_ = false;    // the file on disk does not read; keep it before replacing it
+    std::string lastSaveError_;   // reason of the last failed save, so repeats stay quiet
 };
 
 // The process-wide store the game and the SDK use.

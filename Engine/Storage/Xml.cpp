@@ -7,20 +7,26 @@
 
 namespace engine {
 
-XmlStatus Xml::Parse(std::string_view text, pugi::xml_document& doc) {
+XmlStatus Xml::Parse(std::string_view text, pugi::xml_document& doc, std::uint64_t maxBytes) {
+    if (text.size() > maxBytes) {
+        doc.reset();
+        return {false, std::to_string(text.size()) + " bytes is over the " + std::to_string(maxBytes) + "-byte bound", -1};
+    }
     const pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (result) return {};
     return {false, std::string(result.description()) + " at offset " + std::to_string(result.offset), result.offset};
 }
 
-XmlStatus Xml::ParseFile(const std::filesystem::path& path, pugi::xml_document& doc) {
-    IoResult<std::string> text = Files::ReadText(path);
+XmlStatus Xml::ParseFile(const std::filesystem::path& path, pugi::xml_document& doc, std::uint64_t maxBytes) {
+    if (path.has_parent_path() && Files::DirectoryExists(path.parent_path()))
+        Files::SweepTemporaries(path.parent_path(), path.filename().string());
+    IoResult<std::string> text = Files::ReadText(path, maxBytes);
     if (!text.Ok()) {
         doc.reset();
         return {false, text.status.message, -1};
     }
-    XmlStatus status = Parse(text.value, doc);
+    XmlStatus status = Parse(text.value, doc, maxBytes);
     if (!status.ok) status.message = path.generic_string() + ": " + status.message;
     return status;
 }

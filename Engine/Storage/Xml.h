@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,9 +33,17 @@ public:
         std::vector<pugi::xpath_node> nodes;  // elements or attributes, in document order
     };
 
-    [[nodiscard]] static XmlStatus Parse(std::string_view text, pugi::xml_document& doc);
-    // Reads the file (a byte-order mark is dropped) and parses it; a missing file is an error.
-    [[nodiscard]] static XmlStatus ParseFile(const std::filesystem::path& path, pugi::xml_document& doc);
+    // The game's XML files (binding overrides, options) are a few kilobytes; the bound keeps a
+    // huge or hostile file from costing many times its size in DOM nodes.
+    static constexpr std::uint64_t MaxDocumentBytes = 1024 * 1024;
+
+    // A text longer than `maxBytes` is refused unparsed.
+    [[nodiscard]] static XmlStatus Parse(std::string_view text, pugi::xml_document& doc,
+                                         std::uint64_t maxBytes = MaxDocumentBytes);
+    // Reads the file (a byte-order mark is dropped) and parses it; a missing file or one over
+    // `maxBytes` is an error. Leftover temporaries of the file's interrupted writes are swept first.
+    [[nodiscard]] static XmlStatus ParseFile(const std::filesystem::path& path, pugi::xml_document& doc,
+                                             std::uint64_t maxBytes = MaxDocumentBytes);
 
     // The document as text: two-space indentation, LF line ends, no declaration, no byte-order
     // mark and no line break after the last element.

@@ -1,5 +1,6 @@
 #include "Sdk/Scripts/Helpers/PreferenceStoreExtensions.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Storage/Preferences.h"
 
 namespace Brisel::Sdk {
@@ -11,7 +12,11 @@ void PreferenceStoreHelper::SetDateTime(std::string_view key, DateTime value) {
 
 PreferenceStoreHelper::DateTime PreferenceStoreHelper::GetDateTime(std::string_view key, DateTime defaultValue) {
     if (!engine::Prefs().HasKey(key)) return defaultValue;
-    return engine::NumberText::ParseGeneral(engine::Prefs().GetString(key)).value_or(defaultValue);
+    // A key of another kind reads as "", which is no date either.
+    if (auto parsed = engine::NumberText::ParseGeneral(engine::Prefs().GetString(key))) return *parsed;
+    engine::LogError("PreferenceStoreHelper",
+                     "stored date '" + std::string(key.substr(0, 80)) + "' does not read, using the default");
+    return defaultValue;
 }
 
 }  // namespace Brisel::Sdk

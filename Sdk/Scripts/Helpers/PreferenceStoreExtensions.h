@@ -13,6 +13,7 @@ public:
 
     // Fractions of a second are not kept. Saves the store at once.
     static void SetDateTime(std::string_view key, DateTime value);
+    // A stored text that is not such a date (or a value of another kind) reads the default, logged.
     static DateTime GetDateTime(std::string_view key, DateTime defaultValue);
 };
 

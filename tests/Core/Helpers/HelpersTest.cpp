@@ -1,7 +1,6 @@
 #include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Helpers/MinMaxValue.h"
-#include "Core/Helpers/Parser.h"
 #include "Core/Helpers/RandomHelper.h"
 #include "Core/Helpers/ReflectionUtil.h"
 #include "Core/Helpers/Singleton.h"
@@ -11,11 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 namespace {
 
-using Kestrane::Helpers::Parser;
 using Kestrane::Utility::Utilities;
 
 class Inventory : public Singleton<Inventory> {
@@ -118,31 +114,6 @@ TEST_F(HelpersTest, ActionNamesInTextsShowTheirKey) {
     h->activeDevice = Device::MouseKeyboard;
     EXPECT_EQ(Utilities::GetStringWithInput("Press [Use]", '[', ']', '[', ']'), "Press [F]");
     EXPECT_EQ(Utilities::GetStringWithInput("Press [Fly]", '[', ']'), "Press [Fly]");
-}
-
-TEST_F(HelpersTest, ParserIsLocaleIndependent) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a comma-decimal locale where installed
-    EXPECT_EQ(Parser::Convert<float>("1.5"), 1.5f);
-    EXPECT_EQ(Parser::Convert<double>(" -2.25e1 "), -22.5);
-    EXPECT_FALSE(Parser::Convert<float>("1,5").has_value());
-    EXPECT_FALSE(Parser::Convert<float>("abc").has_value());
-    auto v = Parser::Convert("0.5", "2", "-1.25");
-    ASSERT_TRUE(v);
-    EXPECT_EQ(*v, (engine::Vector3{0.5f, 2, -1.25f}));
-    std::setlocale(LC_NUMERIC, saved.c_str());
-
-    EXPECT_EQ(Parser::Convert<bool>("TRUE"), true);
-    EXPECT_EQ(Parser::Convert<std::string>("as is"), "as is");
-    EXPECT_EQ(Parser::Convert<int>("42"), 42);
-    EXPECT_FALSE(Parser::Convert<unsigned char>("300").has_value());
-    EXPECT_FALSE(Parser::Convert<char>("ab").has_value());
-    EXPECT_EQ(Parser::Convert<engine::KeyCode>("LeftShift"), engine::KeyCode::LeftShift);
-    EXPECT_EQ(Parser::Convert<engine::KeyCode>("97"), engine::KeyCode::A);
-    EXPECT_TRUE(ExactlyEqual(*Parser::Convert<engine::Color>("nonsense"), engine::Color(0, 0, 0, 0)));
-    EXPECT_EQ(Parser::Convert<int>("1", "2", "3", "4"), 0);
-    EXPECT_TRUE(logs.Contains("Wrong Conversion Type"));
 }
 
 TEST_F(HelpersTest, ReflectionUtilUsesRegisteredMembers) {

@@ -1,12 +1,17 @@
 #include "Engine/Storage/AsyncFiles.h"
 
 #include "Engine/Core/Dispatch.h"
+#include "Engine/Storage/Files.h"
 
 #include "tests/Engine/Storage/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,8 +27,78 @@ protected:
         engine::Workers().WaitIdle();
         engine::MainThread().Drain();
     }
+    void TearDown() override { engine::Files::SetBeforeRenameHookForTesting({}); }
+
+    // Holds the write whose data starts with `marker` just before its rename, until Release().
+    void HoldWrite(std::string marker) {
+        engine::Files::SetBeforeRenameHookForTesting(
+            [this, marker = std::move(marker)](const std::filesystem::path&, std::span<const std::uint8_t> data) {
+                const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+                if (text.starts_with(marker) && !held.exchange(true)) released.get_future().wait();
+            });
+    }
+    // Posted behind the requests: a worker reaches it only after finishing every job the pool
+    // was given before it, so whatever the other worker could run has run by then.
+    void ReleaseOnceTheOtherWorkerIsFree() {
+        engine::Workers().Post([this] { released.set_value(); });
+    }
+
     TempFolder folder;
+    std::atomic<bool> held{false};
+    std::promise<void> released;
 };
+
+// The first write is held in flight. With per-path queues nothing else on its path may start
+// meanwhile; a pool without them would let the read see the old file and the later write be
+// overwritten by the held one.
+TEST_F(AsyncFilesTest, RequestsOnOnePathWaitForAWriteInFlight) {
+    ASSERT_GE(engine::Workers().ThreadCount(), 2) << "the hold needs a second worker to release it";
+    const auto file = folder / "UserInputs.xml";
+    TempFolder::WriteRaw(file, "old");
+    std::vector<std::string> completed;
+    HoldWrite("first");
+    AsyncFiles::WriteTextAtomic(file, "first" + std::string(100000, '.'), [&](IoStatus s) {
+        EXPECT_TRUE(s.Ok()) << s.message;
+        completed.push_back("write first");
+    });
+    AsyncFiles::ReadText(file, [&](IoResult<std::string> r) {
+        ASSERT_TRUE(r.Ok()) << r.status.message;
+        completed.push_back("read " + r.value.substr(0, 5));
+    });
+    AsyncFiles::WriteTextAtomic(file, "second", [&](IoStatus s) {
+        EXPECT_TRUE(s.Ok()) << s.message;
+        completed.push_back("write second");
+    });
+    ReleaseOnceTheOtherWorkerIsFree();
+    Settle();
+
+    EXPECT_TRUE(held);
+    EXPECT_EQ(completed, (std::vector<std::string>{"write first", "read first", "write second"}));
+    EXPECT_EQ(TempFolder::ReadRaw(file), "second");
+}
+
+TEST_F(AsyncFilesTest, ASweepNeverTakesTheTemporaryOfAWriteInFlight) {
+    ASSERT_GE(engine::Workers().ThreadCount(), 2);
+    const auto file = folder / "Save1.sav";
+    TempFolder::WriteRaw(folder / ".Save1.sav.999999999-0.tmp", "leftover");
+    IoStatus result = IoStatus::Failure(IoCode::IoError, "not run");
+    HoldWrite("slot");
+    AsyncFiles::WriteTextAtomic(file, "slot data", [&](IoStatus s) { result = s; });
+    // The worker holding the write has its temporary on disk; sweep the folder meanwhile, on the
+    // other worker, before letting the write go on to its rename.
+    int swept = -1;
+    engine::Workers().Post([&] {
+        while (!held) std::this_thread::yield();
+        swept = engine::Files::SweepTemporaries(folder.Path());
+        released.set_value();
+    });
+    Settle();
+
+    EXPECT_EQ(swept, 1);  // the leftover only
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_EQ(TempFolder::ReadRaw(file), "slot data");
+    EXPECT_EQ(folder.EntryCount(), 1);
+}
 
 TEST_F(AsyncFilesTest, LastRequestedWriteWinsAndCompletionsComeInRequestOrder) {
     const auto file = folder / "UserInputs.xml";

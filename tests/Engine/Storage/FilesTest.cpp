@@ -2,9 +2,15 @@
 
 #include "Engine/Storage/Paths.h"
 
+#include "tests/Engine/Storage/LogCapture.h"
 #include "tests/Engine/Storage/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +36,16 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameValidatorTest,
                                            NameCase{"../prefs.json", false}, NameCase{"a/b.sav", false},
                                            NameCase{"a\\b.sav", false}, NameCase{"/etc/passwd", false},
                                            NameCase{"C:evil.sav", false}, NameCase{"c:\\x", false},
-                                           NameCase{"x..sav", false}));
+                                           NameCase{"x..sav", false}),
+                         // The name's letters and digits, its verdict and the case number (names alone
+                         // can collide once their other characters are gone).
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             std::string id;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) id += *c;
+                             return (id.empty() ? "Empty" : id) + (info.param.safe ? "_Safe_" : "_Refused_") +
+                                    std::to_string(info.index);
+                         });
 
 TEST(FileNameValidator, RefusesEmbeddedNul) {
     EXPECT_FALSE(Files::IsSafeFileName(std::string_view("ok\0/../x", 8)));
@@ -127,6 +142,48 @@ TEST_F(FilesTest, ListMatchesThePatternOnFilesOnlySortedByName) {
 
     EXPECT_EQ(Files::List(folder.Path(), "Save?.sav*").value.size(), 3u);
     EXPECT_EQ(Files::List(folder / "missing", "*").status.code, IoCode::NotFound);
+}
+
+TEST_F(FilesTest, ListingAFolderSweepsOnlyTheLeftoversOfWritersThatAreGone) {
+    struct Entry {
+        std::string name;
+        bool swept;
+    };
+    const Entry entries[] = {
+        {".Save1.sav.999999999-0.tmp", true},               // its writer is long gone
+        {".Save2.sav.99999999999999999999-4.tmp", true},    // not even a pid
+        {".a.b.json.999999999-12.tmp", true},               // dots in the target's own name
+        {".Save1.sav." + std::to_string(::getppid()) + "-0.tmp", false},  // a process still running
+        {".Save1.sav.tmp", false},
+        {"Save1.sav.999999999-0.tmp", false},
+        {".Save1.sav.12a-0.tmp", false},
+        {".999999999-0.tmp", false},
+        {"Save1.sav", false},
+    };
+    for (const Entry& e : entries) TempFolder::WriteRaw(folder / e.name, "x");
+    // One of this process's own writes, cut short before its rename.
+    Files::SetFailBeforeRenameForTesting(true);
+    EXPECT_FALSE(Files::WriteTextAtomic(folder / "Save3.sav", "new"));
+    Files::SetFailBeforeRenameForTesting(false);
+    std::filesystem::create_directory(folder / ".dir.999999999-0.tmp");  // folders are never touched
+
+    LogCapture logs;
+    auto listed = Files::List(folder.Path(), "*.sav");
+    ASSERT_TRUE(listed.Ok());
+    EXPECT_EQ(listed.value.size(), 1u);
+    for (const Entry& e : entries) EXPECT_EQ(std::filesystem::exists(folder / e.name), !e.swept) << e.name;
+    EXPECT_TRUE(std::filesystem::exists(folder / ".dir.999999999-0.tmp"));
+    EXPECT_EQ(folder.EntryCount(), 7);  // the six kept files and the folder: our own leftover went too
+    EXPECT_TRUE(logs.Contains("removed 4 leftover temporary file(s)"));
+}
+
+TEST_F(FilesTest, SweepOfOneFileLeavesTheTemporariesOfOthers) {
+    TempFolder::WriteRaw(folder / ".Settings.xml.999999999-0.tmp", "x");
+    TempFolder::WriteRaw(folder / ".UserInputs.xml.999999999-0.tmp", "x");
+    EXPECT_EQ(Files::SweepTemporaries(folder.Path(), "Settings.xml"), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / ".UserInputs.xml.999999999-0.tmp"));
+    EXPECT_EQ(Files::SweepTemporaries(folder.Path(), "Settings.xml"), 0);
+    EXPECT_EQ(Files::SweepTemporaries(folder / "missing"), 0);
 }
 
 TEST_F(FilesTest, DeleteAndDirectories) {

@@ -33,6 +33,12 @@ public:
         return false;
     }
 
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : lines_) texts.push_back(m.text);
+        return texts;
+    }
+
 private:
     int token_ = 0;
     std::vector<engine::LogMessage> lines_;

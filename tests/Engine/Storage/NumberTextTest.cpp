@@ -1,8 +1,9 @@
 #include "Engine/Storage/NumberText.h"
 
+#include "tests/Engine/Storage/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <limits>
 #include <locale>
@@ -71,46 +72,32 @@ TEST(NumberText, BooleansInAnyCase) {
     EXPECT_EQ(NumberText::ParseBool("1"), std::nullopt);
 }
 
-// A comma-decimal device locale (as a German phone would set) must change nothing.
-struct CommaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 void ExpectInvariantNumberText() {
     EXPECT_EQ(NumberText::Format(1.5), "1.5");
     EXPECT_EQ(NumberText::Format(1234.5f), "1234.5");
     EXPECT_EQ(NumberText::FormatFixed(1234.5, 2), "1234.50");
+    EXPECT_EQ(NumberText::Format(std::int64_t{1234567}), "1234567");
     EXPECT_EQ(NumberText::ParseDouble("1.5"), 1.5);
     EXPECT_EQ(NumberText::ParseDouble("1,5"), std::nullopt);
+    EXPECT_EQ(NumberText::ParseDouble("1.234,5"), std::nullopt);
     EXPECT_EQ(NumberText::ParseFloat("0.25"), 0.25f);
+    EXPECT_EQ(NumberText::ParseInt("1.234"), std::nullopt);
     EXPECT_EQ(NumberText::FormatGeneral(sys_days{2024y / 3 / 7} + 13h), "03/07/2024 13:00:00");
 }
 
-TEST(NumberText, CppGlobalCommaLocaleChangesNothing) {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+// A comma-decimal device locale must change nothing. The C++ part always runs; the C library's
+// locale joins in on machines that have a comma-decimal one installed.
+TEST(NumberText, CommaDecimalLocaleChangesNothing) {
+    const CommaLocale comma;
     std::ostringstream probe;
-    probe << 1.5;
-    const std::string seen = probe.str();
-    ExpectInvariantNumberText();
-    std::locale::global(previous);
-    EXPECT_EQ(seen, "1,5");  // the locale really was in force
-}
-
-TEST(NumberText, CCommaLocaleChangesNothing) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* set = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nb_NO.UTF-8", "ru_RU.UTF-8"}) {
-        if ((set = std::setlocale(LC_ALL, name))) break;
+    probe << 1.5 << ' ' << std::showpoint << 1234.5;
+    EXPECT_EQ(probe.str(), "1,5 1.234,50") << "the comma locale is in force for C++ streams";
+    if (comma.CLibraryToo()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+        EXPECT_STREQ(buf, "1,5") << "the comma locale is in force for the C library";
     }
-    if (!set) GTEST_SKIP() << "no comma-decimal C locale installed";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", 1.5);
-    const std::string seen = buf;
     ExpectInvariantNumberText();
-    std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(seen, "1,5");
 }
 
 TEST(NumberText, DateFormsOfAGivenTime) {

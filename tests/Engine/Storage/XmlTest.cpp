@@ -97,4 +97,39 @@ TEST(Xml, InvalidQueriesReportInsteadOfThrowing) {
     EXPECT_EQ(logs.Count(engine::LogLevel::Error, "Xml"), 1);
 }
 
+TEST(Xml, DocumentsOverTheBoundAreRefusedUnparsed) {
+    TempFolder folder;
+    const auto file = folder / "UserInputs.xml";
+    std::string big = "<InputScheme>";
+    while (big.size() <= Xml::MaxDocumentBytes) big += "<Action Name=\"Use\" />";
+    big += "</InputScheme>";
+    TempFolder::WriteRaw(file, big);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(Xml::Parse("<kept/>", doc));
+    const engine::XmlStatus fromFile = Xml::ParseFile(file, doc);
+    EXPECT_FALSE(fromFile.ok);
+    EXPECT_NE(fromFile.message.find("UserInputs.xml"), std::string::npos) << fromFile.message;
+    EXPECT_NE(fromFile.message.find(std::to_string(Xml::MaxDocumentBytes)), std::string::npos) << fromFile.message;
+    EXPECT_FALSE(doc.first_child());
+
+    // Text read by the caller is held to the same bound.
+    ASSERT_TRUE(Xml::Parse("<kept/>", doc));
+    EXPECT_FALSE(Xml::Parse(big, doc));
+    EXPECT_FALSE(doc.first_child());
+    EXPECT_TRUE(Xml::Parse(big, doc, big.size()));
+}
+
+TEST(Xml, ReadingADocumentSweepsItsInterruptedWrites) {
+    TempFolder folder;
+    const auto file = folder / "Settings.xml";
+    ASSERT_TRUE(Xml::WriteFile(BindingDocument(), file));
+    TempFolder::WriteRaw(folder / ".Settings.xml.999999999-0.tmp", "<InputSch");
+    TempFolder::WriteRaw(folder / ".UserInputs.xml.999999999-0.tmp", "<InputSch");
+    pugi::xml_document doc;
+    ASSERT_TRUE(Xml::ParseFile(file, doc));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".Settings.xml.999999999-0.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".UserInputs.xml.999999999-0.tmp"));  // not this document's
+}
+
 }  // namespace

@@ -74,8 +74,30 @@ TEST_F(ProgressManagerTest, DateTimeReadsBackToTheSecondAndIsSavedAtOnce) {
     EXPECT_EQ(engine::Prefs().GetString("x_rate_date"), "03/05/2026 14:07:09");
     Restart();
     EXPECT_EQ(PreferenceStoreHelper::GetDateTime("x_rate_date", {}), floor<seconds>(when));
-    ProgressManager::SetString("x_rate_date", "not a date");
-    EXPECT_EQ(PreferenceStoreHelper::GetDateTime("x_rate_date", when), when);
+    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ProgressManagerTest, DamagedStoredDatesReadTheDefaultWithALoggedError) {
+    using namespace std::chrono;
+    const auto fallback = engine::NumberText::TimePoint(sys_days(2020y / January / 1));
+    const char* damaged[] = {"not a date", "", "03/05/2026 14:07", "03/05/2026 14:07:09 extra", "13/45/2026 99:99:99",
+                             "2026-03-05 14:07:09"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        logs.Clear();
+        ProgressManager::SetString("x_rate_date", text);
+        EXPECT_EQ(PreferenceStoreHelper::GetDateTime("x_rate_date", fallback), fallback);
+        EXPECT_EQ(logs.Count("stored date 'x_rate_date' does not read"), 1) << logs.Dump();
+    }
+    // A value of another kind under the key is no date either.
+    logs.Clear();
+    ProgressManager::SetInt("x_rate_date", 3);
+    EXPECT_EQ(PreferenceStoreHelper::GetDateTime("x_rate_date", fallback), fallback);
+    EXPECT_EQ(logs.Count("does not read"), 1);
+    // An absent key is no damage: the default, quietly.
+    logs.Clear();
+    EXPECT_EQ(PreferenceStoreHelper::GetDateTime("absent", fallback), fallback);
+    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Error), 0);
 }
 
 class ProgressManagerControllerTest : public ProgressManagerTest {
