@@ -135,10 +135,10 @@ engine::Task<LocationInfo> AskService() {
     engine::JsonValue document;
     const engine::JsonStatus status = engine::Json::Parse(response.body, document);
     if (!status || !document.is_object()) {
+        const std::string size = std::to_string(response.body.size()) + " bytes";
         engine::LogError("metrics country", "the geolocation answer is not a JSON object: " +
                                                 (status ? Describe(document, response.body.size())
-                                                        : ParseFault(status) + ", " + std::to_string(response.body.size()) +
-                                                              " bytes"));
+                                                        : ParseFault(status) + ", " + size));
         co_return LocationInfo::Unknown();
     }
     // The answer has many members of its own; only these three are read, each checked.

@@ -260,6 +260,11 @@ engine::Task<void> MetricsManager::Stop() {
     std::optional<engine::Task<void>> loop = std::move(state.runningTask);
     state.runningTask.reset();
     if (source) source->Cancel();
+    // Flushes in flight (a pause flush, one that waits for the country) end now and put their batches
+    // back, so the final flush carries every event once.
+    std::shared_ptr<int> inFlight = state.flushesInFlight;
+    state.flushesSource.Cancel();
+    state.flushesSource = engine::CancellationTokenSource();
     if (loop) {
         try {
             co_await *loop;
@@ -269,11 +274,6 @@ engine::Task<void> MetricsManager::Stop() {
             engine::LogError("metrics service", e.what());
         }
     }
-    // Flushes in flight (a pause flush, one that waits for the country) end now and put their batches
-    // back, so the final flush carries every event once.
-    std::shared_ptr<int> inFlight = state.flushesInFlight;
-    state.flushesSource.Cancel();
-    state.flushesSource = engine::CancellationTokenSource();
     std::function<bool()> settled = [inFlight] { return *inFlight == 0; };
     co_await engine::WaitUntil(settled);
     co_await FlushCore({}, StopCountryWaitSeconds);
