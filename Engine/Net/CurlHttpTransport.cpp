@@ -5,10 +5,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -34,6 +36,7 @@ struct Transfer {
     std::string requestBody;  // libcurl reads it in place
     std::string body;
     size_t cap = 0;
+    bool truncateOverCap = false;
     bool overflow = false;
     std::vector<std::pair<std::string, std::string>> headers;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -49,6 +52,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const size_t bytes = size * count;
     if (transfer->body.size() + bytes > transfer->cap) {
         transfer->overflow = true;
+        // Truncating callers keep what fits; either way the rest is not read.
+        if (transfer->truncateOverCap) transfer->body.append(data, transfer->cap - transfer->body.size());
         return 0;  // ends the transfer with CURLE_WRITE_ERROR
     }
     transfer->body.append(data, bytes);
@@ -67,12 +72,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+bool StartsWithHttps(const std::string& url) {
+    static constexpr std::string_view Scheme = "https://";
+    if (url.size() < Scheme.size()) return false;
+    for (size_t i = 0; i < Scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != Scheme[i]) return false;
+    return true;
+}
+
 long Millis(double seconds) { return static_cast<long>(std::max(1.0, seconds * 1000.0)); }
 
 std::unique_ptr<Transfer> Prepare(uint64_t id, HttpRequest& request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
     transfer->cap = request.maxResponseBytes;
+    transfer->truncateOverCap = request.overCap == HttpOverCap::Truncate;
     transfer->requestBody = std::move(request.body);
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
@@ -80,14 +94,19 @@ std::unique_ptr<Transfer> Prepare(uint64_t id, HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, CurlHttpTransport::RedirectProtocols(request.url));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // By default libcurl turns a POST answered by 301/302/303 into a body-less GET, which the server
+    // answers as if the batch had arrived. A moved endpoint gets the same POST instead.
+    curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+    // A declared length over the cap fails before the body; truncating callers still want the status.
+    if (!transfer->truncateOverCap)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -112,6 +131,17 @@ std::unique_ptr<Transfer> Prepare(uint64_t id, HttpRequest& request) {
 HttpTransportResult Complete(Transfer& transfer, CURLcode code) {
     HttpTransportResult result;
     result.id = transfer.id;
+    if (code == CURLE_WRITE_ERROR && transfer.overflow && transfer.truncateOverCap) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status > 0) {
+            result.status = status;
+            result.body = std::move(transfer.body);
+            result.bodyTruncated = true;
+            result.headers = std::move(transfer.headers);
+            return result;
+        }
+    }
     if (code != CURLE_OK) {
         result.transportFailed = true;
         if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED)
@@ -131,6 +161,10 @@ HttpTransportResult Complete(Transfer& transfer, CURLcode code) {
 }
 
 }  // namespace
+
+const char* CurlHttpTransport::RedirectProtocols(const std::string& url) {
+    return StartsWithHttps(url) ? "https" : "http,https";
+}
 
 CurlHttpTransport::CurlHttpTransport() {
     GlobalInit();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,7 +14,9 @@ namespace engine {
 
 // The real network: one libcurl multi handle driven by a thread of its own. Requests and aborts are
 // handed over under a lock; finished transfers wait in a list until the client's next Poll takes them.
-// TLS peer and host verification are always on; only http and https are allowed, also on redirects.
+// TLS peer and host verification are always on; only http and https are allowed, also on redirects,
+// and a request that starts on https never follows a redirect to plain http. A POST stays a POST
+// with its body across 301, 302 and 303.
 class CurlHttpTransport : public HttpTransport {
 public:
     CurlHttpTransport();
@@ -24,6 +27,9 @@ public:
     void Begin(uint64_t id, const HttpRequest& request) override;
     void Abort(uint64_t id) override;
     std::vector<HttpTransportResult> TakeFinished() override;
+
+    // The schemes a redirect of a request to `url` may lead to.
+    static const char* RedirectProtocols(const std::string& url);
 
 private:
     void Run();

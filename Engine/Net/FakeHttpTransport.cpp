@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Log.h"
 
+#include <string>
+
 namespace engine {
 
 void FakeHttpTransport::Script(HttpMethod method, std::string urlPattern, Reply reply) {
@@ -35,11 +37,12 @@ void FakeHttpTransport::Begin(uint64_t id, const HttpRequest& request) {
     for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
         if (it->method == request.method && Matches(it->pattern, request.url)) {
             int polls = it->reply.delayFrames > 0 ? it->reply.delayFrames : 0;
-            inFlight_.push_back(Flight{id, it->reply, polls});
+            inFlight_.push_back(Flight{id, it->reply, polls, request.maxResponseBytes, request.overCap});
             return;
         }
     }
-    inFlight_.push_back(Flight{id, Reply::Failure("no scripted response for " + request.url), 0});
+    inFlight_.push_back(Flight{id, Reply::Failure("no scripted response for " + request.url), 0,
+                               request.maxResponseBytes, request.overCap});
 }
 
 void FakeHttpTransport::Abort(uint64_t id) {
@@ -59,9 +62,16 @@ std::vector<HttpTransportResult> FakeHttpTransport::TakeFinished() {
         if (flight.reply.transportError) {
             result.transportFailed = true;
             result.error = *flight.reply.transportError;
+        } else if (flight.reply.body.size() > flight.maxResponseBytes && flight.overCap == HttpOverCap::Fail) {
+            result.transportFailed = true;
+            result.error = "response larger than " + std::to_string(flight.maxResponseBytes) + " bytes";
         } else {
             result.status = flight.reply.status;
             result.body = flight.reply.body;
+            if (result.body.size() > flight.maxResponseBytes) {
+                result.body.resize(flight.maxResponseBytes);
+                result.bodyTruncated = true;
+            }
             result.headers = flight.reply.headers;
         }
         finished.push_back(std::move(result));

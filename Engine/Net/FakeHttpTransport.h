@@ -15,7 +15,8 @@ namespace engine {
 // Scripted transport for tests and offline runs. A request is answered by the most recently added
 // rule whose method matches and whose URL pattern matches the whole URL ('*' stands for any run of
 // characters); with no matching rule it fails as a connection error, so nothing needs the network.
-// Every request is recorded in order, also refused-by-script ones.
+// Every request is recorded in order, also refused-by-script ones. A scripted body over the request's
+// cap is treated as the real transport treats it.
 class FakeHttpTransport : public HttpTransport {
 public:
     struct Reply {
@@ -76,6 +77,8 @@ private:
         uint64_t id;
         Reply reply;
         int pollsLeft;
+        size_t maxResponseBytes;
+        HttpOverCap overCap;
     };
 
     std::vector<Rule> rules_;

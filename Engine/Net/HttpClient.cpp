@@ -36,6 +36,7 @@ HttpResponse Classify(HttpTransportResult result) {
     HttpResponse response;
     response.status = result.status;
     response.body = std::move(result.body);
+    response.bodyTruncated = result.bodyTruncated;
     response.headers = std::move(result.headers);
     if (result.transportFailed) {
         response.kind = HttpResultKind::ConnectionError;
@@ -128,7 +129,10 @@ void HttpClient::AbortAll(const char* reason) {
     pending_.clear();
     for (auto& [id, state] : pending) {
         if (transport_) transport_->Abort(id);
-        state->response = HttpResponse{HttpResultKind::Aborted, 0, {}, {}, reason};
+        HttpResponse aborted;
+        aborted.kind = HttpResultKind::Aborted;
+        aborted.error = reason;
+        state->response = std::move(aborted);
         state->client = nullptr;
     }
 }

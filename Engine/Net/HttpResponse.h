@@ -18,6 +18,7 @@ struct HttpResponse {
     HttpResultKind kind = HttpResultKind::Pending;
     long status = 0;  // 0 when no response arrived
     std::string body;
+    bool bodyTruncated = false;  // the body went over the cap of a request that truncates
     std::vector<std::pair<std::string, std::string>> headers;  // of the final response
     std::string error;                                         // empty on success
 

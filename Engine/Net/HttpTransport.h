@@ -15,6 +15,7 @@ struct HttpTransportResult {
     bool transportFailed = false;  // no usable response: connection, DNS, TLS, timeout, size cap
     long status = 0;
     std::string body;
+    bool bodyTruncated = false;  // HttpOverCap::Truncate cut the body at the cap
     std::vector<std::pair<std::string, std::string>> headers;
     std::string error;
 };

@@ -10,7 +10,8 @@
 namespace Brisel::Sdk {
 
 // The player's country, asked of an IP-geolocation service once per install and kept in the
-// preference store. Callers never see a failure: they get the "Unknown" record instead.
+// preference store. Callers never see a failure: they get the "Unknown" record instead. Callers that
+// ask while a lookup is in flight share it.
 class LocationManager {
 public:
     // The members read from the service's answer; others are ignored.
@@ -31,7 +32,8 @@ public:
     static engine::Task<LocationInfo> GetLocationInfoAsync();
 
     static constexpr const char* StoreKey = "x_location_info";
-    static constexpr double PollSeconds = 0.5;  // scaled: a lookup in flight waits while time stands still
+    static constexpr double ConnectTimeoutSeconds = 10.0;  // real
+    static constexpr double TotalTimeoutSeconds = 20.0;    // real
 };
 
 }  // namespace Brisel::Sdk

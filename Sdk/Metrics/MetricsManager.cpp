@@ -16,9 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -26,11 +30,22 @@ namespace Brisel::Sdk {
 
 namespace {
 
+// Queue order is sending order; the sequence puts a batch that comes back where it was taken from,
+// also when two flushes in flight come back in another order.
+struct Queued {
+    uint64_t sequence = 0;
+    MetricEvent event;
+};
+
 struct State {
-    std::deque<MetricEvent> savedMetrics;
+    std::deque<Queued> savedMetrics;
+    uint64_t nextSequence = 1;
     size_t droppedSinceReport = 0;
     std::unique_ptr<engine::CancellationTokenSource> cancellationTokenSource;
     std::optional<engine::Task<void>> runningTask;
+    // Stop cancels every flush in flight through this source, then waits for the count to reach 0.
+    engine::CancellationTokenSource flushesSource;
+    std::shared_ptr<int> flushesInFlight = std::make_shared<int>(0);
 };
 
 State& GetState() {
@@ -42,11 +57,25 @@ State& GetState() {
             s->cancellationTokenSource.reset();
             s->savedMetrics.clear();
             s->droppedSinceReport = 0;
+            s->flushesSource = engine::CancellationTokenSource();
+            s->flushesInFlight = std::make_shared<int>(0);  // frames ended by the reset count their own
         });
         return s;
     }();
     return *state;
 }
+
+// Counts a flush from taking its batch to putting it back or delivering it.
+class InFlight {
+public:
+    explicit InFlight(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    ~InFlight() { --*count_; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::shared_ptr<int> count_;
+};
 
 engine::NumberText::TimePoint UtcNow() {
     return std::chrono::floor<engine::NumberText::Ticks>(std::chrono::system_clock::now());
@@ -70,22 +99,31 @@ void ReportDropped(State& state) {
 
 void Enqueue(MetricEvent event) {
     State& state = GetState();
-    state.savedMetrics.push_back(std::move(event));
+    state.savedMetrics.push_back(Queued{state.nextSequence++, std::move(event)});
     TrimToBound(state);
 }
 
-// A batch that did not arrive goes back ahead of what was queued meanwhile, so order is kept.
-void Requeue(std::vector<MetricEvent>& batch) {
+// A batch that did not arrive goes back ahead of what was queued after it was taken.
+void Requeue(std::vector<Queued>& batch) {
     State& state = GetState();
-    state.savedMetrics.insert(state.savedMetrics.begin(), std::make_move_iterator(batch.begin()),
-                              std::make_move_iterator(batch.end()));
+    std::deque<Queued> merged;
+    std::merge(std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
+               std::make_move_iterator(state.savedMetrics.begin()), std::make_move_iterator(state.savedMetrics.end()),
+               std::back_inserter(merged), [](const Queued& a, const Queued& b) { return a.sequence < b.sequence; });
+    state.savedMetrics = std::move(merged);
     batch.clear();
     TrimToBound(state);
 }
 
+// Delivered means the server took the batch: a 2xx, whatever its body. A redirect that was not
+// followed, or anything else below 400, is not.
+bool Delivered(const engine::HttpResponse& response) {
+    return response.IsSuccess() && response.status >= 200 && response.status < 300;
+}
+
 std::string ErrorText(const engine::HttpResponse& response) {
     if (!response.error.empty()) return response.error;
-    return "HTTP " + std::to_string(response.status);
+    return "HTTP " + std::to_string(response.status) + ": not delivered";
 }
 
 }  // namespace
@@ -156,24 +194,28 @@ engine::Task<void> MetricsManager::StartCheckMetricsAsync(engine::CancellationTo
 }
 
 engine::Task<void> MetricsManager::FlushAsync(engine::CancellationToken token) {
-    return FlushCore(token, false);
+    return FlushCore(token, MetricsSettingsService::CountryWaitSeconds);
 }
 
-engine::Task<void> MetricsManager::FlushCore(engine::CancellationToken token, bool realtimePolling) {
+engine::Task<void> MetricsManager::FlushCore(engine::CancellationToken token, double countryWaitSeconds) {
     State& state = GetState();
     ReportDropped(state);
     const std::string endpoint = MetricsSettingsService::MetricsEndpoint();
     // Without an endpoint the events stay queued (bounded) and nothing is sent.
     if (endpoint.empty() || state.savedMetrics.empty()) co_return;
 
-    std::vector<MetricEvent> batch(std::make_move_iterator(state.savedMetrics.begin()),
-                                   std::make_move_iterator(state.savedMetrics.end()));
+    std::vector<Queued> batch(std::make_move_iterator(state.savedMetrics.begin()),
+                              std::make_move_iterator(state.savedMetrics.end()));
     state.savedMetrics.clear();
+    InFlight counted(state.flushesInFlight);
+    engine::CancellationTokenSource linked =
+        engine::CancellationTokenSource::CreateLinked({token, state.flushesSource.Token()});
+    const engine::CancellationToken canceled = linked.Token();
 
     bool delivered = false;
     engine::HttpHandle handle;
     try {
-        MetricsSettings settings = co_await MetricsSettingsService::GetSettings();
+        MetricsSettings settings = co_await MetricsSettingsService::GetSettings(countryWaitSeconds, canceled);
         SendMetricsRequest request;
         request.AppId = settings.AppId;
         request.UserId = settings.UserId;
@@ -182,7 +224,8 @@ engine::Task<void> MetricsManager::FlushCore(engine::CancellationToken token, bo
         request.Platform = settings.Platform;
         request.Version = settings.Version;
         request.DateTime = engine::NumberText::FormatIsoUtc(UtcNow(), false);
-        request.Metrics = batch;
+        request.Metrics.reserve(batch.size());
+        for (const Queued& queued : batch) request.Metrics.push_back(queued.event);
         std::string body = engine::Json::Dump(engine::ToFieldJson(request), engine::Json::Style::Compact);
         // The count, not the payload: it would repeat every event each time and carries device facts.
         engine::Log("MetricsManager", "MetricsManager.metricsToSend: " + std::to_string(batch.size()) + " events, " +
@@ -192,15 +235,13 @@ engine::Task<void> MetricsManager::FlushCore(engine::CancellationToken token, bo
         post.headers.emplace_back("Content-Type", "application/json");
         post.connectTimeoutSeconds = ConnectTimeoutSeconds;
         post.totalTimeoutSeconds = TotalTimeoutSeconds;
+        post.maxResponseBytes = MaxAnswerBytes;
+        post.overCap = engine::HttpOverCap::Truncate;
         handle = engine::HttpClient::Instance().Send(std::move(post));
-        while (!handle.IsDone()) {
-            if (realtimePolling) {
-                co_await engine::DelayRealtime(PollSeconds, token);
-            } else {
-                co_await engine::Delay(PollSeconds, token);
-            }
-        }
-        if (handle.Response().IsSuccess()) {
+        // Seen when it ends, not on game time: the pause flush runs at time scale 0.
+        std::function<bool()> answered = [handle] { return handle.IsDone(); };
+        co_await engine::WaitUntil(answered, canceled);
+        if (Delivered(handle.Response())) {
             delivered = true;
         } else {
             engine::LogError("metrics", ErrorText(handle.Response()));
@@ -219,6 +260,11 @@ engine::Task<void> MetricsManager::Stop() {
     std::optional<engine::Task<void>> loop = std::move(state.runningTask);
     state.runningTask.reset();
     if (source) source->Cancel();
+    // Flushes in flight (a pause flush, one that waits for the country) end now and put their batches
+    // back, so the final flush carries every event once.
+    std::shared_ptr<int> inFlight = state.flushesInFlight;
+    state.flushesSource.Cancel();
+    state.flushesSource = engine::CancellationTokenSource();
     if (loop) {
         try {
             co_await *loop;
@@ -228,7 +274,9 @@ engine::Task<void> MetricsManager::Stop() {
             engine::LogError("metrics service", e.what());
         }
     }
-    co_await FlushCore({}, true);
+    std::function<bool()> settled = [inFlight] { return *inFlight == 0; };
+    co_await engine::WaitUntil(settled);
+    co_await FlushCore({}, StopCountryWaitSeconds);
 }
 
 bool MetricsManager::IsRunning() { return GetState().runningTask.has_value(); }
@@ -236,8 +284,9 @@ bool MetricsManager::IsRunning() { return GetState().runningTask.has_value(); }
 size_t MetricsManager::QueuedCount() { return GetState().savedMetrics.size(); }
 
 std::vector<MetricEvent> MetricsManager::QueuedEvents() {
-    const State& state = GetState();
-    return {state.savedMetrics.begin(), state.savedMetrics.end()};
+    std::vector<MetricEvent> events;
+    for (const Queued& queued : GetState().savedMetrics) events.push_back(queued.event);
+    return events;
 }
 
 }  // namespace Brisel::Sdk

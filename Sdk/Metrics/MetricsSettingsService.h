@@ -2,6 +2,7 @@
 
 #include "Sdk/Metrics/Models/MetricsSettings.h"
 
+#include "Engine/Tasks/CancellationToken.h"
 #include "Engine/Tasks/Task.h"
 
 #include <string>
@@ -13,8 +14,12 @@ class MetricsSettingsService {
 public:
     // A new 8-4-4-4-12 GUID once per process.
     static const std::string& SessionId();
-    // Built at the first call (after the country lookup) and kept for the process.
-    static engine::Task<MetricsSettings> GetSettings();
+    // Built at the first call (after the country lookup) and kept for the process. The lookup is
+    // awaited at most `countryWaitSeconds` of real time; past that the identifiers carry "Unknown"
+    // and are not kept, so a later call still gets the country. A canceled token ends the wait with
+    // OperationCanceled.
+    static engine::Task<MetricsSettings> GetSettings(double countryWaitSeconds = CountryWaitSeconds,
+                                                     engine::CancellationToken token = {});
     // The install's id under "user_id"; made and saved at once on first use.
     static std::string GetUserId();
     static std::string GetPlatform();
@@ -27,6 +32,7 @@ public:
     static void SetEndpointOverride(std::string url);
 
     static constexpr const char* UserIdKey = "user_id";
+    static constexpr double CountryWaitSeconds = 5.0;  // real
 };
 
 }  // namespace Brisel::Sdk

@@ -18,8 +18,8 @@ public:
     // Listeners run one after the other in the order they subscribed.
     static engine::Event<>& InitializedEvent();
 
-    // Loaded from "BriselSdkSettings" on first read and held. None (with a logged error, on every
-    // read) while the asset is missing.
+    // Loaded from "BriselSdkSettings" on first read and held. None while the asset is missing or does
+    // not read; the first such read logs the reason.
     static std::shared_ptr<const BriselSdkSettings> SdkSettings();
     static void SetSdkSettings(std::shared_ptr<const BriselSdkSettings> settings);
 

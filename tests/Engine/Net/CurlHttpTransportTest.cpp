@@ -49,6 +49,24 @@ protected:
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
+        server_.Get("/big-fault", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(std::string(64 * 1024, 'x'), "text/plain");
+        });
+        // Answers with the status in the path, pointing at /seen.
+        server_.Post(R"(/moved/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_header("Location", "/seen");
+        });
+        server_.Post("/nowhere", [](const httplib::Request&, httplib::Response& res) { res.status = 302; });
+        auto seen = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            seenMethod_ = req.method;
+            seenBody_ = req.body;
+            res.set_content("taken", "text/plain");
+        };
+        server_.Get("/seen", seen);
+        server_.Post("/seen", seen);
         server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             released_.wait(lock, [this] { return release_; });
@@ -90,6 +108,8 @@ protected:
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
+    std::string seenMethod_;
+    std::string seenBody_;
 };
 
 TEST_F(CurlHttpTransportTest, GetReturnsStatusAndBody) {
@@ -162,6 +182,55 @@ TEST_F(CurlHttpTransportTest, ResponseOverTheCapFailsTheTransfer) {
     EXPECT_EQ(handle.Kind(), HttpResultKind::ConnectionError);
     EXPECT_TRUE(handle.Body().empty());
     EXPECT_NE(handle.Error().find("larger than 1024"), std::string::npos) << handle.Error();
+}
+
+TEST_F(CurlHttpTransportTest, BodyOverTheCapOfATruncatingRequestKeepsTheStatus) {
+    struct Case {
+        const char* path;
+        HttpResultKind kind;
+        long status;
+    };
+    for (const Case& c : {Case{"/big", HttpResultKind::Success, 200}, Case{"/big-fault", HttpResultKind::ProtocolError, 500}}) {
+        HttpRequest request = HttpRequest::Get(Url(c.path));
+        request.maxResponseBytes = 1024;
+        request.overCap = engine::HttpOverCap::Truncate;
+        HttpHandle handle = client_->Send(request);
+        PollUntilDone(handle);
+        EXPECT_EQ(handle.Kind(), c.kind) << c.path << ": " << handle.Error();
+        EXPECT_EQ(handle.Status(), c.status) << c.path;
+        EXPECT_EQ(handle.Body().size(), 1024u) << c.path;
+        EXPECT_TRUE(handle.Response().bodyTruncated) << c.path;
+    }
+}
+
+// A moved endpoint gets the same POST, body included; libcurl's default would turn 301, 302 and 303
+// into a body-less GET that the server answers as if the batch had arrived.
+class CurlRedirectTest : public CurlHttpTransportTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CurlRedirectTest, PostStaysAPostWithItsBody) {
+    const std::string json = "{\"Metrics\":[1,2,3]}";
+    HttpHandle handle = client_->Send(HttpRequest::Post(Url("/moved/" + std::to_string(GetParam())), json));
+    PollUntilDone(handle);
+    EXPECT_EQ(handle.Kind(), HttpResultKind::Success) << handle.Error();
+    EXPECT_EQ(handle.Body(), "taken");
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(seenMethod_, "POST");
+    EXPECT_EQ(seenBody_, json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, CurlRedirectTest, ::testing::Values(301, 302, 303, 307, 308),
+                         [](const auto& info) { return "Status" + std::to_string(info.param); });
+
+TEST_F(CurlHttpTransportTest, RedirectWithoutALocationEndsOnTheRedirectStatus) {
+    HttpHandle handle = client_->Send(HttpRequest::Post(Url("/nowhere"), "{}"));
+    PollUntilDone(handle);
+    EXPECT_EQ(handle.Status(), 302);
+}
+
+TEST(CurlRedirectProtocolsTest, HttpsNeverFollowsToPlainHttp) {
+    EXPECT_STREQ(engine::CurlHttpTransport::RedirectProtocols("https://metrics.example/add"), "https");
+    EXPECT_STREQ(engine::CurlHttpTransport::RedirectProtocols("HTTPS://metrics.example/add"), "https");
+    EXPECT_STREQ(engine::CurlHttpTransport::RedirectProtocols("http://127.0.0.1:8080/add"), "http,https");
 }
 
 TEST_F(CurlHttpTransportTest, AbortEndsAStalledTransferAtOnce) {

@@ -155,6 +155,22 @@ TEST_F(HttpClientTest, SendAsyncCompletesAfterThePollAndCancellationAborts) {
     EXPECT_EQ(fake_.InFlight(), 0u);
 }
 
+TEST_F(HttpClientTest, FakeTreatsABodyOverTheCapAsTheRealTransportDoes) {
+    fake_.Script(HttpMethod::Post, "*", Reply::Status(200, std::string(100, 'x')));
+    HttpRequest failing = HttpRequest::Post("https://a.example/add", "{}");
+    failing.maxResponseBytes = 10;
+    HttpRequest truncating = failing;
+    truncating.overCap = engine::HttpOverCap::Truncate;
+    HttpHandle failed = client_.Send(failing);
+    HttpHandle truncated = client_.Send(truncating);
+    Frame();
+    EXPECT_EQ(failed.Kind(), HttpResultKind::ConnectionError);
+    EXPECT_NE(failed.Error().find("larger than 10"), std::string::npos);
+    EXPECT_EQ(truncated.Kind(), HttpResultKind::Success);
+    EXPECT_EQ(truncated.Body(), std::string(10, 'x'));
+    EXPECT_TRUE(truncated.Response().bodyTruncated);
+}
+
 TEST_F(HttpClientTest, ReplacingTheTransportAbortsPendingRequests) {
     fake_.Script(HttpMethod::Get, "*", Reply::Never());
     HttpHandle handle = client_.Send(HttpRequest::Get("https://a.example/"));

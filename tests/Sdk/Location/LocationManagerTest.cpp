@@ -30,6 +30,7 @@ struct LookupCase {
     LanguageCode language;
     bool stored;
     const char* logged;  // a log line that must appear, or nullptr
+    const char* secret = nullptr;  // a value of the answer that no log line may carry
 };
 
 class LocationManagerTest : public sdktest::SdkTest {
@@ -58,6 +59,10 @@ TEST_P(LocationLookupTest, AnswersTheCountryOrUnknown) {
     EXPECT_EQ(engine::Prefs().HasKey(LocationManager::StoreKey), c.stored);
     if (c.logged) {
         EXPECT_TRUE(logs.Contains(c.logged)) << logs.Dump();
+        EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Error), 1) << logs.Dump();
+    }
+    if (c.secret) {
+        EXPECT_FALSE(logs.Contains(c.secret)) << logs.Dump();
     }
     EXPECT_EQ(fake->Requests().size(), 1u);
 }
@@ -69,16 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "Germany", "DEU", LanguageCode::Deu, true, nullptr},
         LookupCase{"NameWithoutCode", FakeHttpTransport::Reply::Status(200, R"({"country_name":"Atlantis"})"),
                    "Atlantis", "", LanguageCode::Eng, true, nullptr},
-        LookupCase{"EmptyName", FakeHttpTransport::Reply::Status(200, R"({"country_name":"","city":"X"})"),
-                   "Unknown", "", LanguageCode::Eng, false, R"([metrics country empty] {"country_name":"","city":"X"})"},
+        LookupCase{"EmptyName", FakeHttpTransport::Reply::Status(200, R"({"country_name":"","city":"Bonn","ip":"1.2.3.4"})"),
+                   "Unknown", "", LanguageCode::Eng, false,
+                   "[metrics country empty] answer of 48 bytes, members country_name, city, ip", "Bonn"},
         LookupCase{"ServerError", FakeHttpTransport::Reply::Status(500, "down"),
                    "Unknown", "", LanguageCode::Eng, false, "[metrics country]"},
         LookupCase{"Offline", FakeHttpTransport::Reply::Failure("could not resolve host"),
                    "Unknown", "", LanguageCode::Eng, false, "[metrics country] could not resolve host"},
         LookupCase{"MalformedJson", FakeHttpTransport::Reply::Status(200, R"({"country_name": "Ger)"),
-                   "Unknown", "", LanguageCode::Eng, false, "[metrics country] the geolocation answer is not a JSON object"},
+                   "Unknown", "", LanguageCode::Eng, false, "[metrics country] the geolocation answer is not a JSON object", "Ger"},
         LookupCase{"NotAnObject", FakeHttpTransport::Reply::Status(200, R"(["Germany"])"),
-                   "Unknown", "", LanguageCode::Eng, false, "[metrics country]"}),
+                   "Unknown", "", LanguageCode::Eng, false, "[metrics country]", "Germany"},
+        LookupCase{"NumberBeyondDouble", FakeHttpTransport::Reply::Status(200, R"({"country_name":"Germany","latitude":1e400})"),
+                   "Unknown", "", LanguageCode::Eng, false, "[metrics country] the geolocation answer is not a JSON object", "Germany"},
+        LookupCase{"NameNotText", FakeHttpTransport::Reply::Status(200, R"({"country_name":5,"city":"Bonn"})"),
+                   "Unknown", "", LanguageCode::Eng, false, "[metrics country] the geolocation answer does not read", "Bonn"},
+        LookupCase{"CodeNotText", FakeHttpTransport::Reply::Status(200, R"({"country_name":"Germany","country_code_iso3":["DEU"]})"),
+                   "Unknown", "", LanguageCode::Eng, false, "[metrics country] the geolocation answer does not read", "Germany"},
+        LookupCase{"OtherMembersOfAnyKind", FakeHttpTransport::Reply::Status(200, R"({"country_name":"Poland","country_code_iso3":"POL","ip":7,"asn":{"n":1}})"),
+                   "Poland", "POL", LanguageCode::Pol, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocationManagerTest, StoredAnswerIsUsedWithoutARequest) {
@@ -101,14 +115,28 @@ TEST_F(LocationManagerTest, FailedLookupIsAskedAgainNextTime) {
     EXPECT_EQ(fake->Requests().size(), 2u);
 }
 
-TEST_F(LocationManagerTest, LookupInFlightWaitsWhileGameTimeStandsStill) {
+// Telemetry at a pause or at quit waits on the lookup: it ends when its answer arrives, game time or not.
+TEST_F(LocationManagerTest, LookupInFlightCompletesWhileGameTimeStandsStill) {
     fake->Script(HttpMethod::Get, ServiceUrl, FakeHttpTransport::Reply::Status(200, R"({"country_name":"Japan","country_code_iso3":"JPN"})"));
-    auto task = LocationManager::GetCountryAsync();
     engine::Time::SetTimeScale(0.0f);
-    Step(300);
-    EXPECT_FALSE(task.IsDone());
+    auto task = LocationManager::GetCountryAsync();
+    Step(3);
     engine::Time::SetTimeScale(1.0f);
-    EXPECT_EQ(Finish(task).CountryName, "Japan");
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_EQ(task.Result().CountryName, "Japan");
+}
+
+TEST_F(LocationManagerTest, CallersWhileALookupIsInFlightShareIt) {
+    fake->Script(HttpMethod::Get, ServiceUrl,
+                 FakeHttpTransport::Reply::Status(200, R"({"country_name":"Japan","country_code_iso3":"JPN"})").After(5));
+    auto first = LocationManager::GetCountryAsync();
+    auto second = LocationManager::GetLocationInfoAsync();
+    RunUntil([&] { return first.IsDone() && second.IsDone(); }, 20, "both callers");
+    EXPECT_EQ(first.Result().CountryName, "Japan");
+    EXPECT_EQ(second.Result().DefaultLanguage, LanguageCode::Jpn);
+    EXPECT_EQ(fake->Requests().size(), 1u);
+    EXPECT_EQ(Lookup().CountryName, "Japan");  // from the store now
+    EXPECT_EQ(fake->Requests().size(), 1u);
 }
 
 TEST_F(LocationManagerTest, NoServiceSetMeansNoRequest) {
@@ -117,10 +145,50 @@ TEST_F(LocationManagerTest, NoServiceSetMeansNoRequest) {
     EXPECT_TRUE(fake->Requests().empty());
 }
 
-TEST_F(LocationManagerTest, CorruptStoredRecordGivesUnknownWithALoggedError) {
-    engine::Prefs().SetString(LocationManager::StoreKey, "{not json");
+struct StoredCase {
+    const char* name;
+    const char* record;  // nullptr: an integer under the key
+};
+
+class LocationStoredRecordTest : public LocationManagerTest, public ::testing::WithParamInterface<StoredCase> {};
+
+// A record that does not read gives "Unknown" now, is deleted, and the next start asks the service.
+TEST_P(LocationStoredRecordTest, UnreadableRecordIsDeletedSoTheServiceIsAskedAgain) {
+    const StoredCase& c = GetParam();
+    if (c.record) {
+        engine::Prefs().SetString(LocationManager::StoreKey, c.record);
+    } else {
+        engine::Prefs().SetInt(LocationManager::StoreKey, 3);
+    }
     EXPECT_EQ(Lookup().CountryName, "Unknown");
-    EXPECT_TRUE(logs.Contains("[metrics country] the stored country record does not read"));
+    EXPECT_EQ(logs.Count("[metrics country] the stored country record does not read"), 1) << logs.Dump();
+    EXPECT_FALSE(engine::Prefs().HasKey(LocationManager::StoreKey));
+    EXPECT_TRUE(fake->Requests().empty());
+
+    fake->Script(HttpMethod::Get, ServiceUrl, FakeHttpTransport::Reply::Status(200, R"({"country_name":"Poland","country_code_iso3":"POL"})"));
+    EXPECT_EQ(Lookup().CountryName, "Poland");
+    EXPECT_EQ(fake->Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, LocationStoredRecordTest,
+    ::testing::Values(StoredCase{"NotJson", "{not json"}, StoredCase{"Empty", ""}, StoredCase{"NotAnObject", "[1]"},
+                      StoredCase{"NameNotText", R"({"CountryName":5})"},
+                      StoredCase{"LanguageNotANumber", R"({"CountryName":"Germany","DefaultLanguage":"Deu"})"},
+                      StoredCase{"NumberBeyondDouble", R"({"CountryName":"Germany","DefaultLanguage":1e400})"},
+                      StoredCase{"IntegerInsteadOfText", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocationManagerTest, StoredLanguageOutsideTheEnumerationReadsAsTheDefault) {
+    for (const char* language : {"99", "-1", "16"}) {
+        engine::Prefs().SetString(LocationManager::StoreKey,
+                                  std::string(R"({"CountryName":"Germany","CountryIso3166Code":"DEU","DefaultLanguage":)") +
+                                      language + "}");
+        LocationInfo info = Lookup();
+        EXPECT_EQ(info.CountryName, "Germany") << language;
+        EXPECT_EQ(info.DefaultLanguage, LanguageCode::Eng) << language;
+        EXPECT_TRUE(engine::Prefs().HasKey(LocationManager::StoreKey)) << language;
+    }
     EXPECT_TRUE(fake->Requests().empty());
 }
 

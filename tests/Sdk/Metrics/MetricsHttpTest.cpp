@@ -69,6 +69,22 @@ protected:
             res.status = status;
             res.set_content("ok", "text/plain");
         });
+        // An endpoint that moved: the batch must arrive at the new place as the same POST.
+        server_.Post("/old/add", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 303;
+            res.set_header("Location", "/metrics/add");
+        });
+        server_.Get("/metrics/add", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            ++gets_;
+            res.set_content("ok", "text/plain");
+        });
+        // Takes the batch and answers with more than any cap a client might set.
+        server_.Post("/chatty/add", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            bodies_.push_back(req.body);
+            res.set_content(std::string(4 * 1024 * 1024 + 1, 'x'), "text/plain");
+        });
         server_.Get("/json/", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"ip":"127.0.0.1","country_name":"Germany","city":"Berlin","country_code_iso3":"DEU"})",
                             "application/json");
@@ -118,6 +134,7 @@ protected:
     std::deque<int> statuses_;
     std::vector<std::string> bodies_;
     std::vector<std::string> contentTypes_;
+    int gets_ = 0;
 
 private:
     testhost::LoopbackServer loopback_;
@@ -217,6 +234,29 @@ TEST_F(MetricsHttpTest, AServerThatIsDownLosesNoEvents) {
     engine::JsonValue batch;
     ASSERT_TRUE(engine::Json::Parse(bodies[0], batch));
     EXPECT_EQ(Types(batch), std::vector<std::string>{"Offline"});
+}
+
+TEST_F(MetricsHttpTest, RedirectedEndpointGetsTheBatchAsAPost) {
+    MetricsSettingsService::SetEndpointOverride(Url("/old/add"));
+    MetricsManager::AddEvent("Moved");
+    Flush();
+    auto bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    engine::JsonValue batch;
+    ASSERT_TRUE(engine::Json::Parse(bodies[0], batch));
+    EXPECT_EQ(Types(batch), std::vector<std::string>{"Moved"});
+    EXPECT_EQ(gets_, 0) << "a body-less GET would be answered as if the batch had arrived";
+    EXPECT_EQ(MetricsManager::QueuedCount(), 0u);
+}
+
+TEST_F(MetricsHttpTest, LongAnswerToADeliveredBatchIsNoFailureAndNoResend) {
+    MetricsSettingsService::SetEndpointOverride(Url("/chatty/add"));
+    MetricsManager::AddEvent("Once");
+    Flush();
+    EXPECT_EQ(MetricsManager::QueuedCount(), 0u);
+    EXPECT_FALSE(logs.Contains("[metrics]")) << logs.Dump();
+    Flush();
+    EXPECT_EQ(Bodies().size(), 1u);
 }
 
 TEST_F(MetricsHttpTest, FirstLaunchCarriesTheDeviceButNoLogLineNamesIt) {

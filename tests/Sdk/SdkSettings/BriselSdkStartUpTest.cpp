@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -227,6 +228,51 @@ TEST_F(BriselSdkStartUpTest, MissingSettingsAssetIsALoggedErrorNotACrash) {
     EXPECT_EQ(BriselSdkManager::SdkSettings(), nullptr);
     EXPECT_TRUE(logs.Contains("[Brisel] BriselSdkSettings was not found, you need activate sdk before use!"));
 }
+
+struct SettingsFileCase {
+    const char* name;
+    const char* document;
+    bool reads;        // the asset is there, with the bad member at its default
+    const char* told;  // the one error's text
+};
+
+class BriselSdkSettingsFileTest : public BriselSdkStartUpTest, public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(BriselSdkSettingsFileTest, BadSettingsFileIsOneErrorAndTheSdkGoesOn) {
+    const SettingsFileCase& c = GetParam();
+    BriselSdkManager::SetSdkSettings(nullptr);
+    engine::Assets::Clear();
+    engine::Assets::SetRoot(tempRoot);
+    {
+        std::ofstream file(tempRoot / "BriselSdkSettings.json");
+        file << c.document;
+    }
+    auto first = BriselSdkManager::SdkSettings();
+    auto second = BriselSdkManager::SdkSettings();  // telemetry reads it at every flush
+    EXPECT_EQ(first != nullptr, c.reads);
+    if (first) {
+        EXPECT_EQ(first->AppId, "com.brisel.game");
+        EXPECT_TRUE(first->MetricsUrl.empty());
+    }
+    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Error), 1) << logs.Dump();
+    EXPECT_TRUE(logs.Contains(c.told)) << logs.Dump();
+    MetricsManager::AddEvent("Still");
+    auto flush = MetricsManager::FlushAsync();
+    Finish(flush);
+    EXPECT_EQ(MetricsManager::QueuedCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, BriselSdkSettingsFileTest,
+    ::testing::Values(
+        SettingsFileCase{"UrlNotText", R"({"type":"BriselSdkSettings","fields":{"AppId":"com.brisel.game","MetricsUrl":5}})",
+                         true, "MetricsUrl"},
+        SettingsFileCase{"NumberBeyondDouble",
+                         R"({"type":"BriselSdkSettings","fields":{"AppId":"com.brisel.game","MetricsUrl":1e400}})", false,
+                         "BriselSdkSettings was not found"},
+        SettingsFileCase{"Truncated", R"({"type":"BriselSdkSettings","fields":{"AppId":"com.)", false,
+                         "BriselSdkSettings was not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The bundled first scene starts the SDK: the terms window at first start, then the event once.
 TEST_F(BriselSdkStartUpTest, BundledSplashSceneStartsTheSdk) {
