@@ -1,5 +1,7 @@
 #include "Engine/Input/InputAction.h"
 
+#include "tests/Host/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include "Engine/Input/InputActionAsset.h"
@@ -149,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, InputCompositeTest,
                                            CompositeCase{1, {{"w", 1}, {"d", 1}}, {1, 1}},
                                            CompositeCase{2, {{"w", 0.3f}, {"a", 0.6f}}, {-0.6f, 0.3f}},
                                            CompositeCase{1, {{"w", 0.3f}, {"a", 0.6f}}, {-1, 0}},
-                                           CompositeCase{0, {{"w", 1}, {"s", 1}}, {0, 0}}));
+                                           CompositeCase{0, {{"w", 1}, {"s", 1}}, {0, 0}}),
+    [](const ::testing::TestParamInfo<CompositeCase>& info) {
+        std::string text = "mode " + std::to_string(info.param.mode);
+        for (const auto& [key, value] : info.param.keys) text += std::string(" ") + key;
+        return testhost::CaseName(info.index, text);
+    });
 
 TEST_F(InputActionTest, MaskSilencesBindingsOutsideTheGroup) {
     int performed = 0;

@@ -1,5 +1,7 @@
 #include "Engine/Math/Color.h"
 
+#include "tests/Host/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"#1234567", false, {0, 0, 0, 0}}, ParseCase{"#FF0000FF00", false, {0, 0, 0, 0}},
         ParseCase{"#GG0000", false, {0, 0, 0, 0}}, ParseCase{"#FF 000", false, {0, 0, 0, 0}},
         ParseCase{"FF0000", false, {0, 0, 0, 0}}, ParseCase{" red", false, {0, 0, 0, 0}},
-        ParseCase{"reddish", false, {0, 0, 0, 0}}, ParseCase{"pink", false, {0, 0, 0, 0}}));
+        ParseCase{"reddish", false, {0, 0, 0, 0}}, ParseCase{"pink", false, {0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return testhost::CaseName(info.index, *info.param.text ? info.param.text : "empty"); });
 
 TEST(ColorTest, FormatsUpperCaseClampedThenRounded) {
     struct Case {

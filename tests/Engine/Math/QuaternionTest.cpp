@@ -2,10 +2,13 @@
 
 #include "Engine/Math/Mathf.h"
 
+#include "tests/Host/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -63,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Angles, QuaternionEulerRoundTrip,
                                            EulerCase{89.99f, 30, 40}, EulerCase{89.999f, 123, -77},
                                            EulerCase{90, 30, 40}, EulerCase{-89.9f, 30, 40},
                                            EulerCase{-89.99f, 250, 170}, EulerCase{-90, 30, 40},
-                                           EulerCase{270, 10, 0}, EulerCase{120, 0, 0}));
+                                           EulerCase{270, 10, 0}, EulerCase{120, 0, 0}),
+    [](const ::testing::TestParamInfo<EulerCase>& info) {
+        std::ostringstream text;
+        text << info.param.x << " " << info.param.y << " " << info.param.z;
+        return testhost::CaseName(info.index, text.str());
+    });
 
 TEST(QuaternionTest, EulerReadBackOverAGridKeepsAnglesWherePitchIsClearOfTheLock) {
     for (float x = -88.0f; x <= 88.0f; x += 22.0f) {

@@ -1,10 +1,13 @@
 #include "Engine/Math/Rounding.h"
 
+#include "tests/Host/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -90,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{12345.6789, 3, 12345.679}, RoundCase{0.95, 0, 1.0}, RoundCase{-7.25, 1, -7.2},
         RoundCase{0.3, 1, 0.3}, RoundCase{1e17, 2, 1e17}, RoundCase{123.0, 5, 123.0},
         // Digits outside 0..15 are clamped.
-        RoundCase{0.125, -3, 0.0}, RoundCase{0.125, 40, 0.125}));
+        RoundCase{0.125, -3, 0.0}, RoundCase{0.125, 40, 0.125}),
+    [](const ::testing::TestParamInfo<RoundCase>& info) {
+        std::ostringstream text;
+        text << info.param.value << " to " << info.param.digits;
+        return testhost::CaseName(info.index, text.str());
+    });
 
 TEST(RoundingTest, RoundHalfEvenPassesNonFiniteThrough) {
     EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<double>::quiet_NaN(), 2)));

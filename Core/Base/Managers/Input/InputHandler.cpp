@@ -19,6 +19,7 @@
 #include "Engine/Storage/Xml.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace Kestrane::Input {
@@ -875,6 +876,9 @@ void InputHandler::ReadInputOverrides(const std::string& inputPath, std::functio
         }
         done(h->ApplyOverridesXml(result.value, inputPath));
     };
+    // A save killed before its rename leaves a temporary beside the file; clear it before reading.
+    const std::filesystem::path file(inputPath);
+    engine::Files::SweepTemporaries(file.parent_path(), file.filename().string());
     engine::AsyncFiles::ReadText(inputPath, read, MaxOverridesFileBytes);
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using Kestrane::Input::ActionBinding;
@@ -159,6 +162,16 @@ TEST_F(StartupOrderTest, WithOverridesFileTheFlagWaitsForTheRead) {
     EXPECT_EQ(events, expected);
     EXPECT_EQ(InputHandler::CompositeOf("Use")->overridePath, "<Gamepad>/buttonEast");
     EXPECT_TRUE(logs.Contains("[Input] Inputs readed successfully."));
+}
+
+TEST_F(StartupOrderTest, ReadingTheOverridesSweepsTheLeftoversOfAnInterruptedSave) {
+    WriteOverrides("<InputScheme />");
+    const auto leftover = std::filesystem::path(OverridesPath()).parent_path() / ".UserInputs.xml.999999999-0.tmp";
+    { std::ofstream(leftover) << "<InputSch"; }
+    Listen();
+    MakeFacade();
+    RunUntil([&] { return events.size() == 3; }, 10, "start-up events");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 // Every broken overrides file ends in the defaults (or the good entries), one error naming the
