@@ -109,6 +109,8 @@ void EngineTest::TearDown() {
     engine::Runtime::Get().Reset();
     engine::Workers().WaitIdle();
     engine::MainThread().Drain();
+    // Frame boundaries are this host's; a plain test after it drains the queue as the engine does.
+    engine::Runtime::Get().SetDeterministicWorkers(false);
     ResetFacilities();
     engine::RunResetHooks();
     std::error_code ec;
