@@ -43,6 +43,13 @@ bool RunScript::Load(const Json& document, std::string& error) {
             error = where + ": unknown action \"" + action + "\"";
             return false;
         }
+        if (const Check& check = checks_[action]; check) {
+            std::string problem;
+            if (!check(s, problem)) {
+                error = where + " (\"" + action + "\"): " + problem;
+                return false;
+            }
+        }
         steps_.push_back({s["at"].get<double>(), action, s});
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.at < b.at; });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,8 +15,18 @@ public:
     using Json = nlohmann::ordered_json;
     // Returns false with an error when the step is malformed.
     using Action = std::function<bool(const Json& step, std::string& error)>;
+    // Reads a step's members without acting: false with an error naming the bad member.
+    using Check = std::function<bool(const Json& step, std::string& error)>;
 
-    void Define(std::string name, Action action) { actions_[std::move(name)] = std::move(action); }
+    // A run file is a few hundred steps of hand-written JSON.
+    static constexpr std::uint64_t MaxFileBytes = 1024 * 1024;
+
+    // `check`, when given, runs on every step of that action when the file loads, so a bad member
+    // fails before play starts rather than in the middle of it.
+    void Define(std::string name, Action action, Check check = {}) {
+        actions_[name] = std::move(action);
+        checks_[std::move(name)] = std::move(check);
+    }
     // Validates the whole file up front, so a typo fails before play starts.
     bool Load(const Json& document, std::string& error);
     // Runs every step that is due at `now`, in file order.
@@ -31,6 +42,7 @@ private:
         Json body;
     };
     std::map<std::string, Action> actions_;
+    std::map<std::string, Check> checks_;
     std::vector<Step> steps_;
     size_t next_ = 0;
     double seconds_ = 10;

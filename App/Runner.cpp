@@ -14,11 +14,14 @@
 #include "Engine/Net/CurlHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Storage/NumberText.h"
 #include "Sdk/Metrics/MetricsSettingsService.h"
 #include "Sdk/SdkSettings/BriselSdkManager.h"
 #include "Sdk/SdkTypes.h"
 #include "Sdk/UI/Documents/TermsFlowUIController.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -64,81 +67,182 @@ private:
     int inputReady_ = 0;
 };
 
+using Json = RunScript::Json;
+
+// Step readers: each checks the members an action needs. The same reader runs when the file loads
+// (so a bad member fails before play) and when the step is due.
+constexpr int MaxTapFrames = 100000;
+constexpr double MaxTimeScale = 100;  // far above any use; scales in the millions stall the physics step
+
+bool ReadText(const Json& step, const char* member, std::string& out, std::string& error) {
+    auto it = step.find(member);
+    if (it == step.end() || !it->is_string()) {
+        error = std::string("needs a text \"") + member + "\"";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool ReadNumber(const Json& step, const char* member, double min, double max, double& out, std::string& error) {
+    auto it = step.find(member);
+    if (it == step.end() || !it->is_number() || it->get<double>() < min || it->get<double>() > max) {
+        error = std::string("needs a number \"") + member + "\" from " + engine::NumberText::Format(min) + " to " +
+                engine::NumberText::Format(max);
+        return false;
+    }
+    out = it->get<double>();
+    return true;
+}
+
+bool ReadFlag(const Json& step, const char* member, bool& out, std::string& error) {
+    auto it = step.find(member);
+    if (it == step.end() || !it->is_boolean()) {
+        error = std::string("needs a boolean \"") + member + "\"";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+// Controls by binding path, e.g. "<Keyboard>/e" or "<Gamepad>/buttonSouth".
+bool ReadControl(const Json& step, std::string& path, std::string& error) {
+    if (!ReadText(step, "control", path, error) || path.empty()) {
+        error = "needs a \"control\" path";
+        return false;
+    }
+    return true;
+}
+
+bool ReadFrames(const Json& step, int& frames, std::string& error) {
+    frames = 1;
+    auto it = step.find("frames");
+    if (it == step.end()) return true;
+    std::int64_t value = 0;
+    if (it->is_number_integer() && !it->is_number_unsigned()) value = it->get<std::int64_t>();
+    else if (it->is_number_unsigned() && it->get<std::uint64_t>() <= MaxTapFrames) value = it->get<std::int64_t>();
+    if (value < 1 || value > MaxTapFrames) {
+        error = "\"frames\" must be a whole number from 1 to " + std::to_string(MaxTapFrames);
+        return false;
+    }
+    frames = static_cast<int>(value);
+    return true;
+}
+
+bool ReadStick(const Json& step, engine::Vector2& value, std::string& error) {
+    auto it = step.find("value");
+    const bool ok = it != step.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+                    (*it)[1].is_number() && std::fabs((*it)[0].get<double>()) <= 1 && std::fabs((*it)[1].get<double>()) <= 1;
+    if (!ok) {
+        error = "needs a \"value\" [x, y], each from -1 to 1";
+        return false;
+    }
+    value = engine::Vector2(static_cast<float>((*it)[0].get<double>()), static_cast<float>((*it)[1].get<double>()));
+    return true;
+}
+
 void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
-    using Json = RunScript::Json;
-    script.Define("say", [&out](const Json& step, std::string& error) {
-        if (!step.contains("text") || !step["text"].is_string()) {
-            error = "\"say\" needs a \"text\"";
-            return false;
-        }
-        out << Stamp(engine::Time::unscaledTime()) << "note: " << step["text"].get<std::string>() << "\n";
-        return true;
-    });
-    script.Define("timeScale", [](const Json& step, std::string& error) {
-        if (!step.contains("value") || !step["value"].is_number() || step["value"].get<double>() < 0) {
-            error = "\"timeScale\" needs a \"value\" of 0 or more";
-            return false;
-        }
-        engine::Time::SetTimeScale(step["value"].get<float>());
-        return true;
-    });
-    script.Define("background", [](const Json& step, std::string& error) {
-        if (!step.contains("value") || !step["value"].is_boolean()) {
-            error = "\"background\" needs a boolean \"value\"";
-            return false;
-        }
-        engine::SetApplicationPaused(step["value"].get<bool>());
-        return true;
-    });
-    // Controls by binding path, e.g. "<Keyboard>/e" or "<Gamepad>/buttonSouth".
-    auto control = [](const Json& step, std::string& error) -> std::string {
-        if (!step.contains("control") || !step["control"].is_string() || step["control"].get<std::string>().empty()) {
-            error = "needs a \"control\" path";
-            return {};
-        }
-        return step["control"].get<std::string>();
+    script.Define(
+        "say",
+        [&out](const Json& step, std::string& error) {
+            std::string text;
+            if (!ReadText(step, "text", text, error)) return false;
+            out << Stamp(engine::Time::unscaledTime()) << "note: " << text << "\n";
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            std::string text;
+            return ReadText(step, "text", text, error);
+        });
+    script.Define(
+        "timeScale",
+        [](const Json& step, std::string& error) {
+            double value = 0;
+            if (!ReadNumber(step, "value", 0, MaxTimeScale, value, error)) return false;
+            engine::Time::SetTimeScale(static_cast<float>(value));
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            double value = 0;
+            return ReadNumber(step, "value", 0, MaxTimeScale, value, error);
+        });
+    script.Define(
+        "background",
+        [](const Json& step, std::string& error) {
+            bool value = false;
+            if (!ReadFlag(step, "value", value, error)) return false;
+            engine::SetApplicationPaused(value);
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            bool value = false;
+            return ReadFlag(step, "value", value, error);
+        });
+    auto checkControl = [](const Json& step, std::string& error) {
+        std::string path;
+        return ReadControl(step, path, error);
     };
-    script.Define("press", [control](const Json& step, std::string& error) {
-        std::string path = control(step, error);
-        if (path.empty()) return false;
-        engine::Input().Press(path);
-        return true;
-    });
-    script.Define("release", [control](const Json& step, std::string& error) {
-        std::string path = control(step, error);
-        if (path.empty()) return false;
-        engine::Input().Release(path);
-        return true;
-    });
-    script.Define("tap", [control](const Json& step, std::string& error) {
-        std::string path = control(step, error);
-        if (path.empty()) return false;
-        int frames = step.value("frames", 1);
-        engine::Input().Tap(path, frames < 1 ? 1 : frames);
-        return true;
-    });
-    script.Define("stick", [control](const Json& step, std::string& error) {
-        std::string path = control(step, error);
-        if (path.empty()) return false;
-        const Json& v = step.contains("value") ? step["value"] : Json();
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            error = "\"stick\" needs a \"value\" [x, y]";
-            return false;
-        }
-        engine::Input().SetControl(path, engine::Vector2(v[0].get<float>(), v[1].get<float>()));
-        return true;
-    });
-    script.Define("scene", [&rt](const Json& step, std::string& error) {
-        if (!step.contains("name") || !step["name"].is_string()) {
-            error = "\"scene\" needs a \"name\"";
-            return false;
-        }
-        if (!rt.LoadScene(step["name"].get<std::string>())) {
-            error = "unknown scene";
-            return false;
-        }
-        return true;
-    });
+    script.Define(
+        "press",
+        [](const Json& step, std::string& error) {
+            std::string path;
+            if (!ReadControl(step, path, error)) return false;
+            engine::Input().Press(path);
+            return true;
+        },
+        checkControl);
+    script.Define(
+        "release",
+        [](const Json& step, std::string& error) {
+            std::string path;
+            if (!ReadControl(step, path, error)) return false;
+            engine::Input().Release(path);
+            return true;
+        },
+        checkControl);
+    script.Define(
+        "tap",
+        [](const Json& step, std::string& error) {
+            std::string path;
+            int frames = 1;
+            if (!ReadControl(step, path, error) || !ReadFrames(step, frames, error)) return false;
+            engine::Input().Tap(path, frames);
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            std::string path;
+            int frames = 1;
+            return ReadControl(step, path, error) && ReadFrames(step, frames, error);
+        });
+    script.Define(
+        "stick",
+        [](const Json& step, std::string& error) {
+            std::string path;
+            engine::Vector2 value;
+            if (!ReadControl(step, path, error) || !ReadStick(step, value, error)) return false;
+            engine::Input().SetControl(path, value);
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            std::string path;
+            engine::Vector2 value;
+            return ReadControl(step, path, error) && ReadStick(step, value, error);
+        });
+    script.Define(
+        "scene",
+        [&rt](const Json& step, std::string& error) {
+            std::string name;
+            if (!ReadText(step, "name", name, error)) return false;
+            if (!rt.LoadScene(name)) {
+                error = "unknown scene";
+                return false;
+            }
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            std::string name;
+            return ReadText(step, "name", name, error);
+        });
     // The player presses OK on the pop-up window on screen (the terms window at first start).
     script.Define("ok", [](const Json&, std::string& error) {
         if (!Brisel::Sdk::TermsFlowUIController::PressOkOnActiveWindow()) {
@@ -190,12 +294,17 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     DefineActions(script, out, rt);
     std::optional<RunScript::Json> runDoc;
     if (options.runFile.empty()) {
-        runDoc = engine::Assets::ReadJson(DefaultRunPath, error);
+        runDoc = engine::Assets::ReadJson(DefaultRunPath, error, RunScript::MaxFileBytes);
     } else {
-        runDoc = engine::Assets::ReadJsonFile(options.runFile, error);
+        runDoc = engine::Assets::ReadJsonFile(options.runFile, error, RunScript::MaxFileBytes);
     }
-    if (!runDoc || !script.Load(*runDoc, error)) {
+    if (!runDoc) {
         err << "shipwreck: bad run file: " << error << "\n";
+        return 1;
+    }
+    if (!script.Load(*runDoc, error)) {
+        const std::string file = options.runFile.empty() ? DefaultRunPath : options.runFile;
+        err << "shipwreck: bad run file: \"" << file << "\": " << error << "\n";
         return 1;
     }
 

@@ -1,11 +1,11 @@
 #include "Engine/Core/Assets.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Storage/Files.h"
+#include "Engine/Storage/Json.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -48,39 +48,30 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
     return file;
 }
 
-std::optional<JsonValue> Assets::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open \"" + file.generic_string() + "\"";
+std::optional<JsonValue> Assets::ReadJsonFile(const std::filesystem::path& file, std::string& error,
+                                              std::uint64_t maxBytes) {
+    IoResult<std::string> text = Files::ReadText(file, maxBytes);
+    if (!text.Ok()) {
+        error = text.status.code == IoCode::NotFound ? "cannot open \"" + file.generic_string() + "\""
+                                                     : text.status.message;
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
-        text.erase(0, 3);
-    try {
-        return JsonValue::parse(text);
-    } catch (const JsonValue::parse_error& e) {
-        // e.byte is the offset of the fault: turn it into a line and column for the author.
-        size_t offset = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-        size_t lastBreak = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-        size_t column = lastBreak == std::string::npos ? offset + 1 : offset - lastBreak;
-        error = "\"" + file.generic_string() + "\" is not valid JSON at line " + std::to_string(line) + ", column " +
-                std::to_string(column);
+    JsonValue doc;
+    if (const JsonStatus status = Json::Parse(text.value, doc); !status) {
+        error = "\"" + file.generic_string() + "\" is not valid JSON at line " + std::to_string(status.line) +
+                ", column " + std::to_string(status.column) + ": " + status.reason;
         return std::nullopt;
     }
+    return doc;
 }
 
-std::optional<JsonValue> Assets::ReadJson(std::string_view path, std::string& error) {
+std::optional<JsonValue> Assets::ReadJson(std::string_view path, std::string& error, std::uint64_t maxBytes) {
     auto file = Resolve(path);
     if (!file) {
         error = "invalid asset path \"" + std::string(path) + "\"";
         return std::nullopt;
     }
-    return ReadJsonFile(*file, error);
+    return ReadJsonFile(*file, error, maxBytes);
 }
 
 bool Assets::ReadFields(Asset& asset, const JsonValue& fields, LoadContext& ctx) {
@@ -96,9 +87,9 @@ bool Assets::ReadFields(Asset& asset, const JsonValue& fields, LoadContext& ctx)
     }
     bool ok = true;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
+        detail::FieldPathScope scope(ctx, it.key());
         const TypeInfo* declaring = nullptr;
         const FieldInfo* f = info->FindField(it.key(), &declaring);
-        ctx.field = it.key();
         if (!f || !declaring->castAsset) {
             ctx.Error("unknown field of " + info->name);
             ok = false;
@@ -106,19 +97,27 @@ bool Assets::ReadFields(Asset& asset, const JsonValue& fields, LoadContext& ctx)
         }
         if (!f->read(declaring->castAsset(&asset), it.value(), ctx)) ok = false;
     }
-    ctx.field.clear();
     return ok;
 }
 
 std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expected, std::string& error) {
+    Failure failure = Failure::None;
+    return Load(path, expected, error, failure);
+}
+
+std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expected, std::string& error,
+                                    Failure& failure) {
     AssetState& state = State();
+    failure = Failure::Broken;
     std::string key = Normalise(path);
     if (auto it = state.loaded.find(key); it != state.loaded.end()) {
         if (expected && !TypeRegistry::Get().OfAsset(*it->second)->IsA(expected->cppType)) {
             error = "asset \"" + key + "\" is a " + TypeRegistry::Get().OfAsset(*it->second)->name + ", not a " +
                     expected->name;
+            failure = Failure::OtherType;
             return nullptr;
         }
+        failure = Failure::None;
         return it->second;
     }
     if (std::find(state.loading.begin(), state.loading.end(), key) != state.loading.end()) {
@@ -133,15 +132,17 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expec
     std::error_code ec;
     if (!std::filesystem::exists(*file, ec)) {
         error = "asset \"" + key + "\" not found";
+        failure = Failure::Missing;
         return nullptr;
     }
     auto doc = ReadJsonFile(*file, error);
     if (!doc) return nullptr;
-    if (!doc->is_object() || !doc->contains("type") || !(*doc)["type"].is_string()) {
+    auto type = doc->is_object() ? doc->find("type") : doc->end();
+    if (!doc->is_object() || type == doc->end() || !type->is_string()) {
         error = "\"" + file->generic_string() + "\" has no \"type\"";
         return nullptr;
     }
-    std::string typeName = (*doc)["type"].get<std::string>();
+    std::string typeName = type->get<std::string>();
     const TypeInfo* info = TypeRegistry::Get().Find(typeName);
     if (!info || !info->createAsset) {
         error = "\"" + file->generic_string() + "\" names an unknown asset type \"" + typeName + "\"";
@@ -149,6 +150,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expec
     }
     if (expected && !info->IsA(expected->cppType)) {
         error = "asset \"" + key + "\" is a " + typeName + ", not a " + expected->name;
+        failure = Failure::OtherType;
         return nullptr;
     }
     std::shared_ptr<Asset> asset = info->createAsset();
@@ -158,12 +160,15 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const TypeInfo* expec
     ctx.file = file->generic_string();
     ctx.loadAsset = [](const std::string& p, const TypeInfo* t, std::string& err) { return Assets::Load(p, t, err); };
     state.loading.push_back(key);
-    ReadFields(*asset, doc->value("fields", JsonValue::object()), ctx);
+    // A bad field keeps its default and is reported; the asset itself still loads.
+    auto fields = doc->find("fields");
+    ReadFields(*asset, fields == doc->end() ? JsonValue() : *fields, ctx);
     state.loading.pop_back();
-    for (const auto& e : ctx.errors) LogError("Assets", e);
-    for (const auto& w : ctx.warnings) LogWarning("Assets", w);
+    ctx.errors.Log(LogLevel::Error, "Assets");
+    ctx.warnings.Log(LogLevel::Warning, "Assets");
     asset->OnLoaded();
     state.loaded[key] = asset;
+    failure = Failure::None;
     return asset;
 }
 
@@ -171,10 +176,12 @@ std::vector<std::string> Assets::ListFolder(std::string_view folder) {
     std::vector<std::string> out;
     auto dir = Resolve(folder, "");
     if (!dir) return out;
+    // The error_code forms throughout: the range-for form of the iterator throws on a failed step.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        out.push_back(Normalise(std::string(folder) + "/" + entry.path().stem().string()));
+    for (std::filesystem::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || it->path().extension() != ".json") continue;
+        out.push_back(Normalise(std::string(folder) + "/" + it->path().stem().string()));
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -49,9 +49,8 @@ struct FieldCodec<InlineAsset<T>> {
             ctx.Error("\"" + typeName + "\" could not be made");
             return true;
         }
-        std::string outer = ctx.field;
-        Assets::ReadFields(*made, j.value("fields", JsonValue::object()), ctx);
-        ctx.field = outer;
+        auto fields = j.find("fields");
+        Assets::ReadFields(*made, fields == j.end() ? JsonValue() : *fields, ctx);
         made->OnLoaded();
         out.value = std::move(made);
         return true;

@@ -5,6 +5,9 @@
 #include "Engine/Core/Layers.h"
 #include "Engine/Core/Log.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -16,12 +19,23 @@ struct PendingFields {
     const JsonValue* fields;
     std::string objectPath;
 };
+
+// An id or other whole number of the file, read without wrapping: false for any other value.
+bool ReadInt64(const JsonValue& j, int64_t& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return false;
+    out = j.get<int64_t>();
+    return true;
+}
 }  // namespace
 
 // One file's worth of building: scene files and template files each get their own id space.
 class SceneBuild {
 public:
-    SceneBuild(Scene& scene, std::string file, LoadReport& report) : scene_(scene), file_(std::move(file)), report_(report) {}
+    // `templates`: the template files being built around this one, outermost first.
+    SceneBuild(Scene& scene, std::string file, LoadReport& report, std::vector<std::string> templates = {})
+        : scene_(scene), file_(std::move(file)), report_(report), templates_(std::move(templates)) {}
 
     GameObject* BuildObject(const JsonValue& j, GameObject* parent, int depth);
     void ApplyFields();
@@ -29,7 +43,29 @@ public:
 
 private:
     void Error(const std::string& objectPath, const std::string& message) {
-        report_.errors.push_back(file_ + (objectPath.empty() ? "" : ", object \"" + objectPath + "\"") + ": " + message);
+        if (report_.errors.Full()) return report_.errors.Count();
+        report_.errors.Add(file_ + (objectPath.empty() ? "" : ", object \"" + objectPath + "\"") + ": " + message);
+    }
+    // An optional member of one kind; one of another kind is an error and reads as absent.
+    bool ReadString(const JsonValue& j, const char* member, std::string& out, const std::string& path) {
+        auto it = j.find(member);
+        if (it == j.end()) return false;
+        if (!it->is_string()) {
+            Error(path, std::string("\"") + member + "\" must be a string");
+            return false;
+        }
+        out = it->get<std::string>();
+        return true;
+    }
+    bool ReadBool(const JsonValue& j, const char* member, bool& out, const std::string& path) {
+        auto it = j.find(member);
+        if (it == j.end()) return false;
+        if (!it->is_boolean()) {
+            Error(path, std::string("\"") + member + "\" must be a boolean");
+            return false;
+        }
+        out = it->get<bool>();
+        return true;
     }
     bool ReadPose(const JsonValue& j, GameObject& o, const std::string& path);
     void ApplyOverrides(const JsonValue& overrides, GameObject& root, const std::string& path);
@@ -40,6 +76,7 @@ private:
     std::vector<PendingFields> pending_;
     std::vector<std::pair<GameObject*, int64_t>> parentLinks_;
     std::vector<std::unique_ptr<JsonValue>> keep_;  // override documents outlive their parse
+    std::vector<std::string> templates_;
 };
 
 static std::map<std::string, JsonValue>& TemplateCache() {
@@ -96,7 +133,7 @@ bool SceneBuild::ReadPose(const JsonValue& j, GameObject& o, const std::string& 
         ctx.field = "scale";
         if (FieldCodec<Vector3>::Read(s, *it, ctx)) o.transform().SetLocalScale(s); else ok = false;
     }
-    for (auto& e : ctx.errors) report_.errors.push_back(e);
+    report_.errors.Append(ctx.errors);
     return ok;
 }
 
@@ -116,52 +153,60 @@ GameObject* SceneBuild::BuildObject(const JsonValue& j, GameObject* parent, int 
             Error(parent ? parent->Path() : "", "\"$template\" must be a path");
             return nullptr;
         }
+        const std::string templatePath = tpl->get<std::string>();
+        const std::string templateFile = Assets::Resolve(templatePath).value_or("").generic_string();
+        // A template inside itself would build copies of copies until memory runs out.
+        if (std::find(templates_.begin(), templates_.end(), templateFile) != templates_.end()) {
+            Error(parent ? parent->Path() : "", "template \"" + templatePath + "\" contains itself");
+            return nullptr;
+        }
         std::string error;
-        const JsonValue* body = LoadTemplate(tpl->get<std::string>(), error);
+        const JsonValue* body = LoadTemplate(templatePath, error);
         if (!body) {
             Error(parent ? parent->Path() : "", error);
             return nullptr;
         }
         // The template's inner references use the template's own ids.
-        SceneBuild inner(scene_, Assets::Resolve(tpl->get<std::string>()).value_or("").generic_string(), report_);
+        std::vector<std::string> chain = templates_;
+        chain.push_back(templateFile);
+        SceneBuild inner(scene_, templateFile, report_, std::move(chain));
         o = inner.BuildObject(*body, parent, depth + 1);
         if (!o) return nullptr;
         inner.ApplyFields();
-        if (auto name = j.find("name"); name != j.end() && name->is_string()) o->SetName(name->get<std::string>());
-        if (auto active = j.find("active"); active != j.end() && active->is_boolean()) o->activeSelf_ = active->get<bool>();
+        std::string name;
+        if (ReadString(j, "name", name, o->Path())) o->SetName(name);
+        bool active = true;
+        if (ReadBool(j, "active", active, o->Path())) o->activeSelf_ = active;
         ReadPose(j, *o, o->Path());
         if (auto ov = j.find("overrides"); ov != j.end()) ApplyOverrides(*ov, *o, o->Path());
     } else {
-        std::string name = j.value("name", std::string("GameObject"));
-        auto owned = std::make_unique<GameObject>(name);
+        auto owned = std::make_unique<GameObject>("GameObject");
         o = scene_.Adopt(std::move(owned));
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
         }
+        std::string name;
+        if (ReadString(j, "name", name, o->Path())) o->SetName(name);
         std::string path = o->Path();
-        if (auto it = j.find("tag"); it != j.end()) {
-            if (it->is_string()) o->SetTag(it->get<std::string>()); else Error(path, "\"tag\" must be a string");
-        }
+        std::string tag;
+        if (ReadString(j, "tag", tag, path)) o->SetTag(tag);
         if (auto it = j.find("layer"); it != j.end()) {
+            int64_t layer = -1;
             if (it->is_number_integer()) {
-                int layer = it->get<int>();
-                if (layer < 0 || layer > 31) Error(path, "\"layer\" must be 0 to 31");
-                else o->SetLayer(layer);
+                if (!ReadInt64(*it, layer) || layer < 0 || layer > 31) Error(path, "\"layer\" must be 0 to 31");
+                else o->SetLayer(static_cast<int>(layer));
             } else if (it->is_string()) {
-                int layer = Layers::NameToLayer(it->get<std::string>());
-                if (layer < 0) Error(path, "unknown layer \"" + it->get<std::string>() + "\"");
-                else o->SetLayer(layer);
+                int named = Layers::NameToLayer(it->get<std::string>());
+                if (named < 0) Error(path, "unknown layer \"" + it->get<std::string>() + "\"");
+                else o->SetLayer(named);
             } else {
                 Error(path, "\"layer\" must be a number or a layer name");
             }
         }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean()) o->activeSelf_ = it->get<bool>(); else Error(path, "\"active\" must be a boolean");
-        }
-        if (auto it = j.find("hidden"); it != j.end()) {
-            if (it->is_boolean()) o->SetHidden(it->get<bool>()); else Error(path, "\"hidden\" must be a boolean");
-        }
+        bool flag = false;
+        if (ReadBool(j, "active", flag, path)) o->activeSelf_ = flag;
+        if (ReadBool(j, "hidden", flag, path)) o->SetHidden(flag);
         ReadPose(j, *o, path);
 
         if (auto comps = j.find("components"); comps != j.end()) {
@@ -169,11 +214,12 @@ GameObject* SceneBuild::BuildObject(const JsonValue& j, GameObject* parent, int 
                 Error(path, "\"components\" must be a list");
             } else {
                 for (const JsonValue& cj : *comps) {
-                    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    auto typeIt = cj.is_object() ? cj.find("type") : cj.end();
+                    if (!cj.is_object() || typeIt == cj.end() || !typeIt->is_string()) {
                         Error(path, "a component entry needs a \"type\"");
                         continue;
                     }
-                    std::string type = cj["type"].get<std::string>();
+                    std::string type = typeIt->get<std::string>();
                     const TypeInfo* info = TypeRegistry::Get().Find(type);
                     if (!info || !info->createComponent) {
                         Error(path, "unknown component type \"" + type + "\"");
@@ -200,16 +246,18 @@ GameObject* SceneBuild::BuildObject(const JsonValue& j, GameObject* parent, int 
     }
 
     if (auto id = j.find("id"); id != j.end()) {
-        if (!id->is_number_integer()) {
+        int64_t value = 0;
+        if (!ReadInt64(*id, value)) {
             Error(o->Path(), "\"id\" must be an integer");
-        } else if (!ids.emplace(id->get<int64_t>(), o).second) {
-            Error(o->Path(), "duplicate id " + std::to_string(id->get<int64_t>()));
+        } else if (!ids.emplace(value, o).second) {
+            Error(o->Path(), "duplicate id " + std::to_string(value));
         }
     }
     if (auto p = j.find("parent"); p != j.end() && !p->is_null()) {
-        if (!p->is_number_integer()) Error(o->Path(), "\"parent\" must be an object id");
+        int64_t value = 0;
+        if (!ReadInt64(*p, value)) Error(o->Path(), "\"parent\" must be an object id");
         else if (parent) Error(o->Path(), "an object nested under \"children\" cannot name a \"parent\"");
-        else parentLinks_.emplace_back(o, p->get<int64_t>());
+        else parentLinks_.emplace_back(o, value);
     }
     return o;
 }
@@ -220,25 +268,35 @@ void SceneBuild::ApplyOverrides(const JsonValue& overrides, GameObject& root, co
         return;
     }
     for (const JsonValue& ov : overrides) {
-        if (!ov.is_object() || !ov.contains("type") || !ov["type"].is_string()) {
+        auto typeIt = ov.is_object() ? ov.find("type") : ov.end();
+        if (!ov.is_object() || typeIt == ov.end() || !typeIt->is_string()) {
             Error(path, "an override needs a component \"type\"");
             continue;
         }
-        std::string rel = ov.value("path", std::string());
+        const std::string type = typeIt->get<std::string>();
+        std::string rel;
+        if (auto p = ov.find("path"); p != ov.end() && !p->is_string()) {
+            Error(path, "the \"path\" of an override of " + type + " must be a string");
+            continue;
+        }
+        ReadString(ov, "path", rel, path);
         GameObject* target = rel.empty() ? &root : root.Find(rel);
         if (!target) {
             Error(path, "override path \"" + rel + "\" not found in the template");
             continue;
         }
-        const TypeInfo* info = TypeRegistry::Get().Find(ov["type"].get<std::string>());
+        const TypeInfo* info = TypeRegistry::Get().Find(type);
         Component* comp = nullptr;
         for (const auto& c : target->components())
             if (info && TypeRegistry::Get().OfComponent(*c) == info) comp = c.get();
         if (!comp) {
-            Error(target->Path(), "override names a component \"" + ov["type"].get<std::string>() + "\" it does not have");
+            Error(target->Path(), "override names a component \"" + type + "\" it does not have");
             continue;
         }
-        if (auto en = ov.find("enabled"); en != ov.end() && en->is_boolean()) comp->enabled_ = en->get<bool>();
+        if (auto en = ov.find("enabled"); en != ov.end()) {
+            if (en->is_boolean()) comp->enabled_ = en->get<bool>();
+            else Error(target->Path(), "\"enabled\" of the override of " + type + " must be a boolean");
+        }
         if (auto fields = ov.find("fields"); fields != ov.end()) {
             keep_.push_back(std::make_unique<JsonValue>(*fields));
             pending_.push_back({comp, keep_.back().get(), target->Path()});
@@ -295,15 +353,15 @@ void SceneBuild::ApplyFields() {
                                 std::to_string(f->max));
             }
         }
-        for (auto& e : ctx.errors) report_.errors.push_back(std::move(e));
-        for (auto& w : ctx.warnings) report_.warnings.push_back(std::move(w));
+        report_.errors.Append(ctx.errors);
+        report_.warnings.Append(ctx.warnings);
     }
     pending_.clear();
 }
 
 static void ReadSettings(const JsonValue& settings, Scene& scene, const std::string& file, LoadReport& report) {
     if (!settings.is_object()) {
-        report.errors.push_back(file + ": \"settings\" must be an object");
+        report.errors.Add(file + ": \"settings\" must be an object");
         return;
     }
     if (auto it = settings.find("gravity"); it != settings.end()) {
@@ -313,39 +371,43 @@ static void ReadSettings(const JsonValue& settings, Scene& scene, const std::str
         Vector3 g;
         if (FieldCodec<Vector3>::Read(g, *it, ctx)) {
             scene.settings.gravity = g;
-            if (g.y > 0) report.warnings.push_back(file + ": gravity points upwards");
+            if (g.y > 0) report.warnings.Add(file + ": gravity points upwards");
         }
-        for (auto& e : ctx.errors) report.errors.push_back(e);
+        report.errors.Append(ctx.errors);
     }
-    if (auto it = settings.find("layers"); it != settings.end() && it->is_object()) {
-        for (auto l = it->begin(); l != it->end(); ++l) {
-            int index = -1;
-            try {
-                index = std::stoi(l.key());
-            } catch (...) {
+    if (auto it = settings.find("layers"); it != settings.end()) {
+        if (!it->is_object()) {
+            report.errors.Add(file + ": \"settings.layers\" must map 0-31 to names");
+        } else {
+            for (auto l = it->begin(); l != it->end(); ++l) {
+                const std::string& key = l.key();
+                int index = -1;
+                auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+                if (ec != std::errc() || end != key.data() + key.size() || index < 0 || index > 31 ||
+                    !l.value().is_string()) {
+                    report.errors.Add(file + ": layer entries map 0-31 to names, not \"" + key.substr(0, 40) + "\"");
+                    continue;
+                }
+                Layers::SetName(index, l.value().get<std::string>());
             }
-            if (index < 0 || index > 31 || !l.value().is_string()) {
-                report.errors.push_back(file + ": layer entries map 0-31 to names");
-                continue;
-            }
-            Layers::SetName(index, l.value().get<std::string>());
         }
     }
-    if (auto it = settings.find("navigation"); it != settings.end()) scene.settings.navigation = it->dump();
+    if (auto it = settings.find("navigation"); it != settings.end())
+        scene.settings.navigation = it->dump(-1, ' ', false, JsonValue::error_handler_t::replace);
 }
 
 LoadReport SceneLoader::LoadJson(const JsonValue& document, const std::string& fileLabel, Scene& scene) {
     LoadReport report;
     if (!document.is_object()) {
         report.ok = false;
-        report.errors.push_back(fileLabel + ": a scene file must be a JSON object");
+        report.failure = fileLabel + ": a scene file must be a JSON object";
         return report;
     }
     if (auto s = document.find("settings"); s != document.end()) ReadSettings(*s, scene, fileLabel, report);
     auto objects = document.find("objects");
     if (objects == document.end() || !objects->is_array()) {
         report.ok = false;
-        report.errors.push_back(fileLabel + ": a scene file needs an \"objects\" list");
+        report.failure = fileLabel + ": a scene file needs an \"objects\" list";
         return report;
     }
     SceneBuild builder(scene, fileLabel, report);
@@ -357,11 +419,11 @@ LoadReport SceneLoader::LoadJson(const JsonValue& document, const std::string& f
 
 LoadReport SceneLoader::LoadFile(std::string_view assetPath, Scene& scene) {
     std::string error;
-    auto doc = Assets::ReadJson(assetPath, error);
+    auto doc = Assets::ReadJson(assetPath, error, Assets::MaxSceneBytes);
     if (!doc) {
         LoadReport report;
         report.ok = false;
-        report.errors.push_back(error);
+        report.failure = error;
         return report;
     }
     return LoadJson(*doc, Assets::Resolve(assetPath).value_or(std::string(assetPath)).generic_string(), scene);
@@ -380,8 +442,8 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view path, GameObject* 
     builder.ApplyFields();
     if (o) o->RefreshHierarchyActive();
     scene->loaded_ = wasLoaded;
-    for (const auto& e : report.errors) LogError("SceneLoader", e);
-    for (const auto& w : report.warnings) LogWarning("SceneLoader", w);
+    report.errors.Log(LogLevel::Error, "SceneLoader");
+    report.warnings.Log(LogLevel::Warning, "SceneLoader");
     if (o && wasLoaded && o->activeInHierarchy()) rt.Awaken(*o);
     return o;
 }
@@ -408,9 +470,10 @@ bool SceneLoader::ReadSceneList(std::string_view assetPath, std::vector<SceneEnt
 SceneBuilder SceneLoader::Builder() {
     return [](const SceneEntry& entry, Scene& scene, std::string& error) {
         LoadReport report = LoadFile(entry.file, scene);
-        for (const auto& e : report.errors) LogError("SceneLoader", e);
-        for (const auto& w : report.warnings) LogWarning("SceneLoader", w);
-        if (!report.ok) error = report.errors.empty() ? "unreadable scene file" : report.errors.front();
+        report.errors.Log(LogLevel::Error, "SceneLoader");
+        report.warnings.Log(LogLevel::Warning, "SceneLoader");
+        // The runtime logs the failure itself, naming the scene: one line for one bad file.
+        if (!report.ok) error = report.failure.empty() ? "unreadable scene file" : report.failure;
         return report.ok;
     };
 }

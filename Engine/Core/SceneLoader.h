@@ -12,9 +12,10 @@ namespace engine {
 
 // What a load found wrong. Bad values lose only themselves: the rest of the file still loads.
 struct LoadReport {
-    bool ok = true;  // false when the file could not be read or parsed at all
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+    bool ok = true;       // false when the file could not be read or parsed at all
+    std::string failure;  // why, when not ok
+    LoadMessages errors;
+    LoadMessages warnings;
 };
 
 // Builds scenes and object templates from JSON files under the assets root.

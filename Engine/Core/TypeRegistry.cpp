@@ -6,11 +6,37 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace engine {
 
-void LoadContext::Error(const std::string& message) { errors.push_back(Where() + ": " + message); }
-void LoadContext::Warning(const std::string& message) { warnings.push_back(Where() + ": " + message); }
+void LoadMessages::Add(std::string line) {
+    if (kept_.size() < Kept) kept_.push_back(std::move(line));
+    ++total_;
+}
+
+void LoadMessages::Append(const LoadMessages& other) {
+    for (const std::string& line : other.kept_) Add(line);
+    Count(other.total_ - other.kept_.size());
+}
+
+void LoadMessages::Log(LogLevel level, std::string_view tag) const {
+    for (const std::string& line : kept_) LogAt(level, tag, line);
+    if (total_ > kept_.size())
+        LogAt(level, tag,
+              "... and " + std::to_string(total_ - kept_.size()) + (level == LogLevel::Warning ? " more warnings" : " more errors"));
+}
+
+void LoadContext::Error(const std::string& message) {
+    if (errors.Full()) errors.Count();
+    else errors.Add(Where() + ": " + message);
+}
+
+void LoadContext::Warning(const std::string& message) {
+    if (warnings.Full()) warnings.Count();
+    else warnings.Add(Where() + ": " + message);
+}
 
 std::string LoadContext::Where() const {
     std::string where = file.empty() ? "<data>" : file;
@@ -162,6 +188,23 @@ const char* JsonKindName(const JsonValue& j) {
     }
 }
 
+bool FitsFloat(double value, bool toFloat) {
+    return std::isfinite(value) && (!toFloat || std::fabs(value) <= static_cast<double>(FLT_MAX));
+}
+
+FieldPathScope::FieldPathScope(LoadContext& ctx, std::size_t index) : ctx_(ctx), length_(ctx.field.size()) {
+    ctx_.field += '[';
+    ctx_.field += std::to_string(index);
+    ctx_.field += ']';
+}
+
+FieldPathScope::FieldPathScope(LoadContext& ctx, std::string_view member) : ctx_(ctx), length_(ctx.field.size()) {
+    if (!ctx_.field.empty()) ctx_.field += '.';
+    ctx_.field += member;
+}
+
+FieldPathScope::~FieldPathScope() { ctx_.field.resize(length_); }
+
 bool ReadVectorComponents(const JsonValue& j, float* out, int count, LoadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
     if (j.is_array()) {
@@ -174,20 +217,27 @@ bool ReadVectorComponents(const JsonValue& j, float* out, int count, LoadContext
                 ctx.Error("expected numbers in the vector");
                 return false;
             }
-            out[i] = j[i].get<float>();
+            if (!FitsFloat(j[i].get<double>(), true)) {
+                ctx.Error("number out of range in the vector");
+                return false;
+            }
         }
+        for (int i = 0; i < count; ++i) out[i] = static_cast<float>(j[i].get<double>());
         return true;
     }
     if (j.is_object()) {
+        float read[4];
+        std::copy(out, out + count, read);  // absent components keep their defaults
         for (int i = 0; i < count; ++i) {
             auto it = j.find(names[i]);
-            if (it == j.end()) continue;  // absent components keep their defaults
-            if (!it->is_number()) {
+            if (it == j.end()) continue;
+            if (!it->is_number() || !FitsFloat(it->get<double>(), true)) {
                 ctx.Error(std::string("expected a number for \"") + names[i] + "\"");
                 return false;
             }
-            out[i] = it->get<float>();
+            read[i] = static_cast<float>(it->get<double>());
         }
+        std::copy(read, read + count, out);
         return true;
     }
     ctx.Error(std::string("expected a vector, found ") + JsonKindName(j));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Asset.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Variant.h"
 #include "Engine/Math/Color.h"
@@ -9,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -33,6 +37,32 @@ enum class FieldType {
     Asset, ObjectRef, ComponentRef, List, Record
 };
 
+// The errors or the warnings of one load. Only the first few are kept and the rest counted, so a
+// hostile file with thousands of bad entries floods neither memory nor the log.
+class LoadMessages {
+public:
+    static constexpr std::size_t Kept = 5;
+
+    void Add(std::string line);
+    // Counts a message without keeping it (its text need not even be built).
+    void Count(std::size_t n = 1) { total_ += n; }
+    bool Full() const { return kept_.size() >= Kept; }
+    void Append(const LoadMessages& other);
+
+    std::size_t size() const { return total_; }
+    bool empty() const { return total_ == 0; }
+    const std::string& front() const { return kept_.front(); }
+    std::vector<std::string>::const_iterator begin() const { return kept_.begin(); }
+    std::vector<std::string>::const_iterator end() const { return kept_.end(); }
+
+    // One line per kept message, then "... and N more errors" (or warnings) for the rest.
+    void Log(LogLevel level, std::string_view tag) const;
+
+private:
+    std::vector<std::string> kept_;
+    std::size_t total_ = 0;
+};
+
 // What field readers need from the loader: where they are (for messages) and how to resolve
 // references and assets.
 struct LoadContext {
@@ -40,9 +70,9 @@ struct LoadContext {
     std::string objectPath;
     std::function<GameObject*(int64_t id)> resolveObject;
     std::function<std::shared_ptr<Asset>(const std::string& path, const TypeInfo* type, std::string& error)> loadAsset;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::string field;  // the field being read, for messages
+    LoadMessages errors;
+    LoadMessages warnings;
+    std::string field;  // the field being read, for messages: "items[2].count" inside lists and records
 
     void Error(const std::string& message);
     void Warning(const std::string& message);
@@ -163,6 +193,22 @@ template <typename T>
 struct IsSharedAsset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {};
 
 const char* JsonKindName(const JsonValue& j);
+// A number the target can hold: finite and, for float, within its range (larger doubles do not
+// convert to float).
+bool FitsFloat(double value, bool toFloat);
+// Appends "[i]" or ".name" to the field being read and restores it when done.
+class FieldPathScope {
+public:
+    FieldPathScope(LoadContext& ctx, std::size_t index);
+    FieldPathScope(LoadContext& ctx, std::string_view member);
+    ~FieldPathScope();
+    FieldPathScope(const FieldPathScope&) = delete;
+    FieldPathScope& operator=(const FieldPathScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+    std::size_t length_;
+};
 bool ReadVectorComponents(const JsonValue& j, float* out, int count, LoadContext& ctx);
 JsonValue WriteVectorComponents(const float* in, int count);
 GameObject* ResolveObjectRef(const JsonValue& j, LoadContext& ctx, bool& isNull);
@@ -257,7 +303,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             ctx.Error(std::string("expected a number, found ") + detail::JsonKindName(j));
             return false;
         }
-        out = j.get<T>();
+        const double value = j.get<double>();
+        if (!detail::FitsFloat(value, std::is_same_v<T, float>)) {
+            ctx.Error("number out of range");
+            return false;
+        }
+        out = static_cast<T>(value);
         return true;
     }
     static JsonValue Write(const T& v) { return v; }
@@ -277,7 +328,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
             ctx.Error(std::string("expected an enumeration value (integer), found ") + detail::JsonKindName(j));
             return false;
         }
-        out = static_cast<T>(j.get<int64_t>());
+        // Through the underlying type, so a value it cannot hold is an error, not a wrapped one.
+        std::underlying_type_t<T> raw{};
+        if (!FieldCodec<std::underlying_type_t<T>>::Read(raw, j, ctx)) return false;
+        out = static_cast<T>(raw);
         return true;
     }
     static JsonValue Write(const T& v) { return static_cast<int64_t>(v); }
@@ -478,9 +532,10 @@ struct FieldCodec<std::vector<T>> {
         // An unusable item is reported and left out; the rest of the list stays.
         std::vector<T> result;
         result.reserve(j.size());
-        for (const auto& item : j) {
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            detail::FieldPathScope scope(ctx, i);
             T value{};
-            if (FieldCodec<T>::Read(value, item, ctx)) result.push_back(std::move(value));
+            if (FieldCodec<T>::Read(value, j[i], ctx)) result.push_back(std::move(value));
         }
         out = std::move(result);
         return true;
@@ -689,9 +744,10 @@ bool FieldCodec<T, std::enable_if_t<Reflectable<T>>>::Read(T& out, const JsonVal
     }
     // A bad field keeps its default and is reported; the record itself stays usable.
     for (auto it = j.begin(); it != j.end(); ++it) {
+        detail::FieldPathScope scope(ctx, it.key());
         const FieldInfo* f = info->FindField(it.key());
         if (!f) {
-            ctx.Error("unknown field \"" + it.key() + "\" in record " + info->name);
+            ctx.Error("unknown field of record " + info->name);
             continue;
         }
         f->read(&out, it.value(), ctx);
@@ -730,7 +786,10 @@ template <Reflectable T>
 bool FromFieldJson(const JsonValue& json, T& out, std::string& error) {
     LoadContext ctx;
     bool ok = FieldCodec<T>::Read(out, json, ctx);
-    if (!ctx.errors.empty()) error = ctx.errors.front();
+    if (!ctx.errors.empty()) {
+        error = ctx.errors.front();
+        if (ctx.errors.size() > 1) error += " (and " + std::to_string(ctx.errors.size() - 1) + " more)";
+    }
     return ok && ctx.errors.empty();
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,10 +31,66 @@ struct ErrorCapture final : nlohmann::json_sax<ordered_json> {
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-        status = {false, ex.what(), position};
+        status.ok = false;
+        status.message = ex.what();
+        status.position = position;
         return false;
     }
 };
+
+// Byte offset (counted as the parser counts, from 1) of the first bracket that opens level
+// `maxDepth + 1`, or npos. Brackets inside strings do not count.
+std::size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The library's text without its "[json.exception...]" and "parse error at line..." prefixes
+// (the place is added back uniformly, also for the errors whose text has none), cut short: an
+// overflowing number quotes its whole token.
+std::string Reason(std::string_view what) {
+    if (what.starts_with("[json.exception.")) {
+        if (const std::size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    if (what.starts_with("parse error")) {
+        if (const std::size_t colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    }
+    constexpr std::size_t MaxReason = 160;
+    if (what.size() <= MaxReason) return std::string(what);
+    std::size_t cut = MaxReason;
+    while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
+    return std::string(what.substr(0, cut)) + "...";
+}
+
+JsonStatus Failure(std::string_view text, std::size_t position, std::string reason) {
+    JsonStatus status;
+    status.ok = false;
+    status.position = position;
+    status.reason = std::move(reason);
+    // The parser counts the byte it stopped at, so the offset of that byte is one less.
+    const std::size_t offset = std::min(position > 0 ? position - 1 : 0, text.size());
+    const std::string_view before = text.substr(0, offset);
+    status.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lastBreak = before.rfind('\n');
+    status.column = lastBreak == std::string_view::npos ? offset + 1 : offset - lastBreak;
+    status.message = "parse error at line " + std::to_string(status.line) + ", column " + std::to_string(status.column) +
+                     ": " + status.reason;
+    return status;
+}
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -91,14 +148,17 @@ void CollectMembers(const ordered_json& value, std::string_view name, std::vecto
 }  // namespace
 
 JsonStatus Json::Parse(std::string_view text, ordered_json& out) {
+    out = nullptr;
+    if (const std::size_t deep = TooDeepAt(text, MaxDepth); deep != std::string_view::npos)
+        return Failure(text, deep, "nested deeper than " + std::to_string(MaxDepth) + " levels");
     out = ordered_json::parse(text.begin(), text.end(), nullptr, false);
     if (!out.is_discarded()) return {};
     out = nullptr;
     // Second pass only on failure: the SAX form hands over the message and byte position.
     ErrorCapture capture;
     const bool accepted = ordered_json::sax_parse(text.begin(), text.end(), &capture);
-    if (accepted || capture.status.ok) return {false, "invalid JSON", 0};
-    return capture.status;
+    if (accepted || capture.status.ok) return Failure(text, 0, "invalid JSON");
+    return Failure(text, capture.status.position, Reason(capture.status.message));
 }
 
 std::string Json::Dump(const ordered_json& value, Style style) {

@@ -10,11 +10,15 @@
 
 namespace engine {
 
-// Outcome of a parse: on failure the parser's message and the byte offset where it stopped.
+// Outcome of a parse: on failure why and where the parser stopped (the byte offset as the parser
+// counts it, and the line and column of that byte, from 1).
 struct JsonStatus {
     bool ok = true;
-    std::string message;
+    std::string message;  // "parse error at line L, column C: " and the reason
     std::size_t position = 0;
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string reason;  // the reason alone, kept short
 
     explicit operator bool() const { return ok; }
 };
@@ -25,7 +29,12 @@ class Json {
 public:
     enum class Style { Pretty, Compact };
 
-    // Parses `text` into `out`; on failure `out` is null and the status says why and where.
+    // Deeper documents are refused: no data we read nests like that, and the library's copy,
+    // compare and dump recurse once per level.
+    static constexpr int MaxDepth = 512;
+
+    // Parses `text` into `out`; on failure `out` is null and the status says why and where. A number
+    // beyond the double range and nesting deeper than MaxDepth are parse errors like any other.
     [[nodiscard]] static JsonStatus Parse(std::string_view text, nlohmann::ordered_json& out);
 
     // Pretty is two-space indented. NaN and infinities are written as null, with one warning per

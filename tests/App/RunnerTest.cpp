@@ -1,10 +1,13 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
+#include "App/RunScript.h"
 #include "Engine/Input/InputSystem.h"
 #include "tests/Host/LoopbackServer.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <httplib.h>
 
 #include <fstream>
@@ -14,10 +17,14 @@
 namespace {
 
 struct OptionCase {
+    const char* name;
     std::vector<std::string> args;
     bool ok;
     std::string errorPart;
 };
+
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class RunOptionsTest : public ::testing::TestWithParam<OptionCase> {};
 
@@ -32,13 +39,16 @@ TEST_P(RunOptionsTest, ParsesOrExplains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, RunOptionsTest, ::testing::Values(
-    OptionCase{{}, true, ""},
-    OptionCase{{"--data-dir", "d", "--scene", "StreetScene", "--run", "r.json", "--seconds", "2.5"}, true, ""},
-    OptionCase{{"--seconds", "-1"}, false, "positive number"},
-    OptionCase{{"--seconds", "1,5"}, false, "positive number"},
-    OptionCase{{"--seconds"}, false, "needs a value"},
-    OptionCase{{"--scene", ""}, false, "needs a value"},
-    OptionCase{{"--frobnicate"}, false, "unknown argument"}));
+    OptionCase{"None", {}, true, ""},
+    OptionCase{"All", {"--data-dir", "d", "--scene", "StreetScene", "--run", "r.json", "--seconds", "2.5"}, true, ""},
+    OptionCase{"NegativeSeconds", {"--seconds", "-1"}, false, "positive number"},
+    OptionCase{"CommaDecimalSeconds", {"--seconds", "1,5"}, false, "positive number"},
+    OptionCase{"SecondsBeyondDouble", {"--seconds", "1e400"}, false, "positive number"},
+    OptionCase{"SecondsNotANumber", {"--seconds", "nan"}, false, "positive number"},
+    OptionCase{"SecondsWithoutValue", {"--seconds"}, false, "needs a value"},
+    OptionCase{"EmptyScene", {"--scene", ""}, false, "needs a value"},
+    OptionCase{"UnknownArgument", {"--frobnicate"}, false, "unknown argument"}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 class RunnerTest : public testhost::EngineTest {
 protected:
@@ -121,5 +131,53 @@ TEST_F(RunnerTest, MetricsUrlPostsTheRunsTelemetryBatchesThere) {
     EXPECT_NE(bodies.front().find("\"Metrics\":["), std::string::npos) << bodies.front();
     EXPECT_NE(bodies.front().find("\"Type\":\"OpenPopUp\""), std::string::npos) << bodies.front();
 }
+
+// A run file that must fail before play starts: exit 1 and one message naming the file and member.
+struct HostileRun {
+    const char* name;
+    std::string text;
+    const char* error;
+};
+
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const HostileRun& c, std::ostream* os) { *os << c.name; }
+
+class HostileRunTest : public RunnerTest, public ::testing::WithParamInterface<HostileRun> {};
+
+TEST_P(HostileRunTest, FailsBeforePlayNamingTheFileAndMember) {
+    const HostileRun& c = GetParam();
+    const std::string file = WriteRun(c.text);
+    int code = 0;
+    ASSERT_NO_THROW(code = Run({"--run", file}));
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("run.json"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("loaded"), std::string::npos) << out.str();
+}
+
+std::string TapWith(const std::string& frames) {
+    return R"({"steps": [{"at": 1, "do": "tap", "control": "<Keyboard>/e", "frames": )" + frames + "}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileRunTest,
+    ::testing::Values(
+        HostileRun{"FramesText", TapWith("\"x\""), "step 1 (\"tap\"): \"frames\" must be a whole number from 1 to 100000"},
+        HostileRun{"FramesZero", TapWith("0"), "\"frames\" must be a whole number"},
+        HostileRun{"FramesBeyondInt", TapWith("4294967297"), "\"frames\" must be a whole number"},
+        HostileRun{"FramesFraction", TapWith("1.5"), "\"frames\" must be a whole number"},
+        HostileRun{"NumberBeyondDouble", R"({"seconds": 1e400})", "line 1, column 17: number overflow parsing '1e400'"},
+        HostileRun{"SecondsText", R"({"seconds": "5"})", "\"seconds\" must be a positive number"},
+        HostileRun{"TimeScaleBeyondBound", R"({"steps": [{"at": 1, "do": "timeScale", "value": 1e300}]})",
+                   "step 1 (\"timeScale\"): needs a number \"value\" from 0 to 100"},
+        HostileRun{"StickBeyondUnit", R"({"steps": [{"at": 1, "do": "stick", "control": "<Gamepad>/leftStick", "value": [2, 0]}]})",
+                   "needs a \"value\" [x, y], each from -1 to 1"},
+        HostileRun{"SayTextNotText", R"({"steps": [{"at": 0, "do": "say", "text": 5}]})", "needs a text \"text\""},
+        HostileRun{"BackgroundNotBool", R"({"steps": [{"at": 0, "do": "background", "value": "yes"}]})",
+                   "needs a boolean \"value\""},
+        HostileRun{"SceneNameNotText", R"({"steps": [{"at": 0, "do": "scene", "name": 3}]})", "needs a text \"name\""},
+        HostileRun{"NestedTooDeep", "{\"steps\": " + std::string(600, '['), "nested deeper than 512 levels"},
+        HostileRun{"OverTheBound", "{\"pad\": \"" + std::string(RunScript::MaxFileBytes, ' ') + "\"}", "-byte bound"}),
+    [](const ::testing::TestParamInfo<HostileRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

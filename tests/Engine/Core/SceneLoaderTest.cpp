@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace {
 
 class LootTable : public engine::Asset {
@@ -20,9 +26,13 @@ public:
     }
 };
 
+enum class Mood : std::uint8_t { Calm = 0, Scared = 1 };
+
 class Health : public engine::Component {
 public:
     int health = 100;
+    Mood mood = Mood::Calm;
+    std::vector<float> marks;
     float speed = 1;
     std::string title;
     engine::Ref<engine::GameObject> target;
@@ -37,6 +47,8 @@ public:
         type.Field("target", &Health::target);
         type.Field("door", &Health::door);
         type.Field("table", &Health::table);
+        type.Field("mood", &Health::mood);
+        type.Field("marks", &Health::marks);
     }
 };
 
@@ -171,6 +183,115 @@ TEST_F(SceneLoaderTest, AssetPathsAreConfinedToTheRoot) {
     EXPECT_FALSE(engine::Assets::Resolve("Tables/../../x").has_value());
     EXPECT_TRUE(engine::Assets::Resolve("Tables/./Loot").has_value());
     EXPECT_EQ(engine::Assets::Load<LootTable>("../Fixtures/Tables/Loot"), nullptr);
+}
+
+// A hostile scene document, the fragment its one error must hold, and what must still load.
+struct HostileScene {
+    const char* name;
+    const char* objects;  // the "objects" list
+    const char* error;
+    const char* file = "Hostile.json";  // the file the error names
+};
+
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const HostileScene& c, std::ostream* os) { *os << c.name; }
+
+class HostileSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<HostileScene> {};
+
+TEST_P(HostileSceneTest, IsAnErrorNamingFileObjectAndMemberAndTheRestLoads) {
+    const HostileScene& c = GetParam();
+    engine::JsonValue doc;
+    ASSERT_NO_THROW(doc = engine::JsonValue::parse(std::string("{\"objects\": [") + c.objects +
+                                                   ", {\"id\": 900, \"name\": \"Still Loaded\", \"components\": "
+                                                   "[{\"type\": \"Health\", \"fields\": {\"health\": 5}}]}]}"));
+    engine::Scene& scene = NewScene();
+    engine::LoadReport report;
+    ASSERT_NO_THROW(report = engine::SceneLoader::LoadJson(doc, "Hostile.json", scene));
+    ASSERT_FALSE(report.errors.empty()) << c.name;
+    EXPECT_EQ(report.errors.size(), 1u) << report.errors.front();
+    EXPECT_NE(report.errors.front().find(c.file), std::string::npos) << report.errors.front();
+    EXPECT_NE(report.errors.front().find(c.error), std::string::npos) << report.errors.front();
+    engine::GameObject* still = nullptr;
+    for (engine::GameObject* root : scene.roots())
+        if (root->name() == "Still Loaded") still = root;
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->GetComponent<Health>()->health, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, HostileSceneTest,
+    ::testing::Values(
+        HostileScene{"NameNotText", R"({"id": 1, "name": 5})", "\"name\" must be a string"},
+        HostileScene{"TagNotText", R"({"id": 1, "name": "A", "tag": []})", "object \"A\": \"tag\" must be a string"},
+        HostileScene{"HiddenNotBool", R"({"id": 1, "name": "A", "hidden": "yes"})", "\"hidden\" must be a boolean"},
+        HostileScene{"LayerBeyondInt", R"({"id": 1, "name": "A", "layer": 4294967296})", "\"layer\" must be 0 to 31"},
+        HostileScene{"IdBeyondInt64", R"({"id": 18446744073709551615, "name": "A"})", "\"id\" must be an integer"},
+        HostileScene{"ParentNotId", R"({"id": 1, "name": "A", "parent": "root"})", "\"parent\" must be an object id"},
+        HostileScene{"PositionBeyondFloat", R"({"id": 1, "name": "A", "position": [1e39, 0, 0]})",
+                     "field \"position\": number out of range"},
+        HostileScene{"FloatFieldBeyondFloat",
+                     R"({"id": 1, "name": "A", "components": [{"type": "Health", "fields": {"speed": -3.5e38}}]})",
+                     "object \"A\", field \"speed\": number out of range"},
+        HostileScene{"EnumBeyondItsType",
+                     R"({"id": 1, "name": "A", "components": [{"type": "Health", "fields": {"mood": 257}}]})",
+                     "field \"mood\": integer out of range"},
+        HostileScene{"ListItemOfWrongType",
+                     R"({"id": 1, "name": "A", "components": [{"type": "Health", "fields": {"marks": [1, "x", 3]}}]})",
+                     "field \"marks[1]\": expected a number"},
+        HostileScene{"ComponentTypeNotText", R"({"id": 1, "name": "A", "components": [{"type": 7}]})",
+                     "a component entry needs a \"type\""},
+        HostileScene{"TemplateNameNotText", R"({"id": 1, "$template": "Templates/Crate", "name": {}})",
+                     "\"name\" must be a string"},
+        HostileScene{"OverridePathNumber",
+                     R"({"id": 1, "$template": "Templates/Crate", "overrides": [{"path": 5, "type": "Health"}]})",
+                     "the \"path\" of an override of Health must be a string"},
+        HostileScene{"OverrideEnabledNotBool",
+                     R"({"id": 1, "$template": "Templates/Crate", "overrides": [{"type": "Health", "enabled": 1}]})",
+                     "\"enabled\" of the override of Health must be a boolean"},
+        HostileScene{"TemplateInsideItself", R"({"id": 1, "$template": "Templates/Loop"})",
+                     "template \"Templates/Loop\" contains itself", "Templates/Loop.json"}),
+    [](const ::testing::TestParamInfo<HostileScene>& info) { return std::string(info.param.name); });
+
+class SceneFileTest : public SceneLoaderTest {
+protected:
+    // Writes a scene file under a fresh assets root and lists it as "Hostile".
+    void WriteScene(const std::string& text) {
+        const auto root = tempRoot / "assets";
+        std::filesystem::create_directories(root / "Scenes");
+        std::ofstream(root / "Scenes" / "Hostile.json", std::ios::binary) << text;
+        engine::Assets::SetRoot(root);
+        engine::Runtime::Get().SetSceneRegistry({{"Hostile", "Scenes/Hostile", 0}});
+    }
+};
+
+TEST_F(SceneFileTest, NumberBeyondTheDoubleRangeIsAParseErrorNamingTheFileAndPlace) {
+    WriteScene("{\"objects\": [\n  {\"id\": 1, \"position\": [1e400, 0, 0]}\n]}");
+    EXPECT_FALSE(engine::Runtime::Get().LoadSceneNow("Hostile"));
+    EXPECT_EQ(logs.Errors().size(), 1u) << logs.Dump();
+    EXPECT_TRUE(logs.Contains("Hostile.json\" is not valid JSON at line 2, column 30: number overflow parsing '1e400'"))
+        << logs.Dump();
+}
+
+TEST_F(SceneFileTest, ThousandsOfBadFieldsLogAFewAndACount) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (int i = 0; i < 3000; ++i) fields["bad" + std::to_string(i)] = i;
+    nlohmann::ordered_json doc = {{"objects", {{{"id", 1}, {"name", "A"}, {"components", {{{"type", "Health"}, {"fields", fields}}}}}}}};
+    WriteScene(doc.dump());
+    EXPECT_TRUE(engine::Runtime::Get().LoadSceneNow("Hostile"));
+    EXPECT_EQ(logs.Errors().size(), engine::LoadMessages::Kept + 1) << logs.Dump();
+    EXPECT_TRUE(logs.Contains("field \"bad0\": unknown field of Health"));
+    EXPECT_FALSE(logs.Contains("field \"bad5\""));
+    EXPECT_TRUE(logs.Contains("... and 2995 more errors"));
+    EXPECT_NE(engine::Runtime::Get().Find("A"), nullptr);
+}
+
+TEST_F(SceneFileTest, FileOverTheSceneBoundIsOneErrorAndTheSceneStays) {
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("Basic"));
+    WriteScene("{\"objects\": [], \"pad\": \"" + std::string(engine::Assets::MaxSceneBytes, 'x') + "\"}");
+    EXPECT_FALSE(engine::Runtime::Get().LoadSceneNow("Hostile"));
+    EXPECT_EQ(logs.Errors().size(), 1u) << logs.Dump().substr(0, 2000);
+    EXPECT_TRUE(logs.Contains("-byte bound"));
+    EXPECT_EQ(engine::Runtime::Get().activeScene()->name(), "Basic");
 }
 
 }  // namespace

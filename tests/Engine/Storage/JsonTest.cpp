@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 namespace {
@@ -129,6 +131,57 @@ TEST(Json, TypedReadsFallBackOnMissingOrMismatchedValues) {
     EXPECT_EQ(Json::GetString(doc, "s", "d"), "text");
     EXPECT_EQ(Json::GetString(doc, "i", "d"), "d");
     EXPECT_EQ(Json::GetString(doc, "missing.path", "d"), "d");
+}
+
+// Outside text that must come back as a parse error with its place, never as an exception.
+struct ParseFault {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    std::size_t column;
+    const char* reason;
+};
+
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const ParseFault& c, std::ostream* os) { *os << c.name; }
+
+class JsonParseFaultTest : public ::testing::TestWithParam<ParseFault> {};
+
+TEST_P(JsonParseFaultTest, IsAStatusWithLineColumnAndAShortReason) {
+    const ParseFault& c = GetParam();
+    ordered_json value = {{"stale", true}};
+    engine::JsonStatus status;
+    ASSERT_NO_THROW(status = Json::Parse(c.text, value));
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(value.is_null());
+    EXPECT_EQ(status.line, c.line) << status.message;
+    EXPECT_EQ(status.column, c.column) << status.message;
+    EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
+    EXPECT_EQ(status.reason.find("json.exception"), std::string::npos) << status.reason;
+    EXPECT_LE(status.reason.size(), 200u);
+    EXPECT_EQ(status.message, "parse error at line " + std::to_string(c.line) + ", column " + std::to_string(c.column) +
+                                  ": " + status.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonParseFaultTest,
+    ::testing::Values(
+        ParseFault{"NumberBeyondDouble", "{\"a\": 1e400}", 1, 11, "number overflow parsing '1e400'"},
+        ParseFault{"NegativeBeyondDouble", "[0,\n -1e309]", 2, 7, "number overflow"},
+        ParseFault{"HugeNumberTokenIsCutShort", "[" + std::string(5000, '9') + "e999]", 1, 5005, "number overflow"},
+        ParseFault{"TrailingComma", "{\n  \"a\": 1,\n}", 3, 1, "unexpected '}'"},
+        ParseFault{"NestedDeeperThanTheBound", std::string(Json::MaxDepth + 1, '['), 1, Json::MaxDepth + 1,
+                   "nested deeper than 512 levels"},
+        ParseFault{"DeepObjectsCountToo", "{\"a\":" + std::string(2000, '['), 1, 5 + Json::MaxDepth, "nested deeper"}),
+    [](const ::testing::TestParamInfo<ParseFault>& info) { return std::string(info.param.name); });
+
+TEST(Json, NestingUpToTheBoundParsesAndBracketsInTextDoNotCount) {
+    ordered_json value;
+    const std::string deepest = std::string(Json::MaxDepth, '[') + std::string(Json::MaxDepth, ']');
+    EXPECT_TRUE(Json::Parse(deepest, value));
+    const std::string text = "{\"a\": \"" + std::string(5000, '[') + "\\\"{{{\", \"b\": [\"]]]\"]}";
+    ASSERT_TRUE(Json::Parse(text, value));
+    EXPECT_EQ(value["b"][0], "]]]");
 }
 
 }  // namespace
