@@ -276,8 +276,7 @@ void Vorlun_GameManager::TellPauseListeners(bool paused) {
 
 void Vorlun_GameManager::ShowInventory(bool show, bool miscPanel, bool crosshair, bool examine) {
     isInventoryShown = show;
-    SetActive(gamePanels.TabButtonPanel, show);
-    engine::Observe(engine::ObservationKind::Hud, show ? "Inventory shown" : "Inventory hidden");
+    SetInventoryPanel(show);
     SetAllIconsVisible(!show);
     if (miscPanel) SetActive(gamePanels.MiscPanel, !show);
     if (crosshair) SetCrosshair(!show);
@@ -290,10 +289,17 @@ void Vorlun_GameManager::ShowInventory(bool show, bool miscPanel, bool crosshair
     }
 }
 
+void Vorlun_GameManager::SetInventoryPanel(bool show) {
+    engine::GameObject* panel = gamePanels.TabButtonPanel.Get();
+    if (!panel || panel->activeSelf() == show) return;
+    panel->SetActive(show);
+    engine::Observe(engine::ObservationKind::Hud, show ? "Inventory shown" : "Inventory hidden");
+}
+
 void Vorlun_GameManager::Unpause() {
     SetAllIconsVisible(true);
     if (IsActive(gamePanels.TabButtonPanel)) {
-        SetActive(gamePanels.TabButtonPanel, false);
+        SetInventoryPanel(false);
         isInventoryShown = false;
     }
     SetCrosshair(true);
@@ -333,7 +339,7 @@ void Vorlun_GameManager::OnPause(const engine::InputActionContext& context) {
         LockPlayerControls(true, true, false, 3);
         SetAllIconsVisible(true);
         if (IsActive(gamePanels.TabButtonPanel)) {
-            SetActive(gamePanels.TabButtonPanel, false);
+            SetInventoryPanel(false);
             SetActive(gamePanels.MiscPanel, true);
             LockScript<Player::ExamineManager>(true);
             isInventoryShown = false;
@@ -363,8 +369,7 @@ void Vorlun_GameManager::OnInventory(const engine::InputActionContext& context) 
     if (!panel) return;
 
     const bool open = !panel->activeSelf();
-    panel->SetActive(open);
-    engine::Observe(engine::ObservationKind::Hud, open ? "Inventory shown" : "Inventory hidden");
+    SetInventoryPanel(open);
     SetActive(gamePanels.MiscPanel, !open);
     LockScript<Player::ExamineManager>(!open);
     if (open) {
@@ -517,7 +522,6 @@ void Vorlun_GameManager::ShowQuickMessage(const std::string& message, const std:
         note->id = id;
         note->SetMessage(message, QuickMessageSeconds, isWarning ? QMWarningSprite : nullptr, true);
     }
-    engine::Observe(engine::ObservationKind::Hud, "Quick message: " + message);
 }
 
 void Vorlun_GameManager::ClearHintRows() {
@@ -574,7 +578,6 @@ void Vorlun_GameManager::ShowHintPopup(const std::string& text, float time,
             layout->SetEnabled(true);
         }
     }
-    engine::Observe(engine::ObservationKind::Popup, "Hint: " + text);
 }
 
 void Vorlun_GameManager::ShowInteractSprite(int Row, const std::string& KeyName, const std::string& BindingPath) {
@@ -675,7 +678,6 @@ void Vorlun_GameManager::ShowExamineName(bool show, const std::string& name) {
     fader->ImageTextAlpha(0.8f, 1);
     fader->fadeOut = false;
     fader->FadeInOut(1, 1.2f, 3, 3, false, UIFade::DisableTypeAfter::Disable, UIFade::FadeOutAfter::Bool);
-    engine::Observe(engine::ObservationKind::Hud, "Examine name: " + name);
 }
 
 void Vorlun_GameManager::ShowStaminaUI(float start, bool fadeIn) {
@@ -729,7 +731,8 @@ void Vorlun_GameManager::ShowSaveIcon() {
     engine::GameObject& iconObject = icon->gameObject();
     Fader* fader = Fader::Instance(&iconObject, "[Fader] SaveIcon", true);
     iconObject.SetActive(true);
-    engine::Observe(engine::ObservationKind::Hud, "Save icon shown");
+    // A save made from the pause menu happens under the hidden HUD: nothing shows then.
+    if (iconObject.activeInHierarchy()) engine::Observe(engine::ObservationKind::Hud, "Save icon shown");
     if (!fader) return;
     if (saveFader_.Get() != fader) {
         saveFader_ = fader;

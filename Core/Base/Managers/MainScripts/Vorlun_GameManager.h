@@ -267,6 +267,8 @@ private:
     void SetKey(engine::GameObject* row, const std::string& BindingPath, const std::string& ControlName);
     void SetAllIconsVisible(bool state);
     void SetCrosshair(bool enabled);
+    // Shows or hides the inventory panel, reporting a change.
+    void SetInventoryPanel(bool show);
     void TellPauseListeners(bool paused);
     void ClearHintRows();
     void SetHelpRow(engine::GameObject* row, bool show, const std::string& path, const std::string& label);
