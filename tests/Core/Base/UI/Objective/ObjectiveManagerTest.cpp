@@ -270,6 +270,15 @@ TEST_F(ObjectiveManagerTest, AddingLooksObjectivesUpByIdentifierAndRefusesRepeat
     EXPECT_TRUE(logs.Errors().empty());
 }
 
+TEST_F(ObjectiveManagerTest, NoRowOrNoticeShowsThePlaceholders) {
+    auto* m = MakeManager();
+    m->AddObjective(Exit, 3, false);
+    m->PreCompleteObjective(Fuses);
+    m->AddObjectives({Exit, Fuses}, 3, false);  // one of them new: its own text is the notice
+    EXPECT_EQ(Notices().back(), "Find the fuses 1/3");
+    EXPECT_EQ(Rows().back(), "Find the fuses 1/3") << "before the list's first refresh too";
+}
+
 TEST_F(ObjectiveManagerTest, TextsWithStrayBracesShowAsWritten) {
     auto table = Table();
     table->Objectives.push_back({"Odd", "", "Open the {red} door {0}/{1} }{", 2, 20, ""});
