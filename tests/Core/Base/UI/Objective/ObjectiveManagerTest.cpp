@@ -341,6 +341,27 @@ TEST_F(ObjectiveManagerTest, AManagerWithoutAnAssetLogsAndDoesNothing) {
     EXPECT_TRUE(Notices().empty());
 }
 
+TEST_F(ObjectiveManagerTest, AWrongTypeInTheTableIsOneErrorAndTheRestLoads) {
+    const auto fields = engine::JsonValue::parse(R"({"Objectives": [
+        {"shortName": "Exit", "objectiveText": "Find a way off the deck", "completeCount": "one", "objectiveID": 10},
+        {"shortName": "Fuses", "objectiveText": "Find the fuses {0}/{1}", "completeCount": 3, "objectiveID": 11}]})");
+    auto table = std::make_shared<ObjectivesScriptable>();
+    engine::LoadContext ctx;
+    ctx.file = "Tables/Objectives.json";
+    engine::Assets::ReadFields(*table, fields, ctx);
+    ASSERT_EQ(ctx.errors.size(), 1u);
+    EXPECT_NE(ctx.errors[0].find("Tables/Objectives.json, field \"Objectives\""), std::string::npos) << ctx.errors[0];
+    ASSERT_EQ(table->Objectives.size(), 2u);
+    EXPECT_EQ(table->Objectives[0].completeCount, 1) << "the bad value keeps its default";
+
+    auto* m = MakeManager(table);
+    m->AddObjective(Exit, 3, false);
+    m->CompleteObjective(Exit, false);
+    EXPECT_TRUE(m->CheckObjective(Exit));
+    m->AddObjective(Fuses, 3, false);
+    EXPECT_EQ(Notices().back(), "Find the fuses 0/3");
+}
+
 TEST_F(ObjectiveManagerTest, TheShippedTableLoads) {
     auto table = engine::Assets::Load<ObjectivesScriptable>("Tables/Objectives");
     ASSERT_NE(table, nullptr);
