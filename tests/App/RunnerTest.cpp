@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -38,7 +39,17 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RunOptionsTest, ::testing::Values(
     OptionCase{{"--seconds", "1,5"}, false, "positive number"},
     OptionCase{{"--seconds"}, false, "needs a value"},
     OptionCase{{"--scene", ""}, false, "needs a value"},
-    OptionCase{{"--frobnicate"}, false, "unknown argument"}));
+    OptionCase{{"--frobnicate"}, false, "unknown argument"}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+        std::string name = "Case" + std::to_string(info.index) + (info.param.ok ? "_Accepts" : "_Refuses");
+        for (const std::string& arg : info.param.args) {
+            std::string word;
+            for (char c : arg)
+                if (std::isalnum(static_cast<unsigned char>(c))) word += c;
+            if (!word.empty()) name += "_" + word;
+        }
+        return name;
+    });
 
 class RunnerTest : public testhost::EngineTest {
 protected:
@@ -74,6 +85,15 @@ TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
                              "hud: Game paused", "hud: Game resumed", "hud: Inventory shown", "hud: Inventory hidden"})
         EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
     EXPECT_LT(text.find("Game paused"), text.find("Game resumed"));
+    // A HUD line is printed once, when it shows.
+    auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("hud: ObjectiveNotice: Find a way off the deck"), 1) << text;
+    EXPECT_EQ(count("popup: Hint: Press"), 1) << text;
+    EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
