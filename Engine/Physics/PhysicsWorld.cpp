@@ -646,6 +646,9 @@ struct PhysicsWorld::Impl {
                 PairKey key = MakeKey(cp.id, other->id);
                 if (touching.count(key)) continue;
                 if (!cp.body && !other->body) continue;  // static-only pairs never report
+                // A body's own sensors overlap its other colliders by design (a reach or a foot
+                // sensor on the player); they are one thing and never trigger each other.
+                if (cp.body && cp.body == other->body) continue;
                 if (!owner.LayersCollide(cp.collider->gameObject().layer(), other->collider->gameObject().layer()))
                     continue;
                 if (!pair.m_algorithm) continue;

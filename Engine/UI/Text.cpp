@@ -2,17 +2,37 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Observations.h"
+#include "Engine/Core/ResetHooks.h"
 #include "Engine/UI/RectTransform.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
 namespace {
 constexpr float GlyphWidthPerSize = 0.5f;
 constexpr float LineHeightPerSize = 1.2f;
+
+// Texts set by code whose line waits for them to be visible; handles, since a text may die first.
+std::vector<Ref<Text>>& WaitingLines() {
+    static std::vector<Ref<Text>> list;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        RegisterResetHook([] { list.clear(); });
+    }
+    return list;
+}
+
+// A child of an object destroyed this frame is marked only at the end of the frame.
+bool Doomed(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->IsPendingDestroy()) return true;
+    return false;
+}
 
 bool IsStyleTag(std::string_view name) {
     static constexpr std::array<std::string_view, 16> Names = {
@@ -22,10 +42,44 @@ bool IsStyleTag(std::string_view name) {
 }  // namespace
 
 void Text::SetText(std::string text) {
-    if (text == text_) return;
     text_ = std::move(text);
-    if (gameObject().activeInHierarchy() && enabled() && !text_.empty())
-        Observe(ObservationKind::Hud, gameObject().name() + ": " + shownText());
+    if (lineWaiting_) return;
+    lineWaiting_ = true;
+    WaitingLines().emplace_back(this);
+}
+
+void Text::OnDisable() {
+    shownSinceReport_ = false;
+    Graphic::OnDisable();
+}
+
+void Text::ReportShownLines() {
+    std::vector<Ref<Text>>& waiting = WaitingLines();
+    if (waiting.empty()) return;
+    // Taken out first: a listener may set texts, which then wait for the next frame.
+    std::vector<Ref<Text>> batch;
+    batch.swap(waiting);
+    std::vector<Ref<Text>> hidden;
+    for (const Ref<Text>& ref : batch) {
+        Text* t = ref.Get();
+        if (!t) continue;
+        if (t->IsPendingDestroy() || Doomed(t->gameObject())) {
+            t->lineWaiting_ = false;
+            continue;
+        }
+        if (!t->gameObject().activeInHierarchy() || !t->enabled()) {
+            hidden.push_back(ref);
+            continue;
+        }
+        t->lineWaiting_ = false;
+        std::string shown = t->shownText();
+        // Only what the frame ends with counts; the line on screen since the last report is no news.
+        if (t->shownSinceReport_ && shown == t->reported_) continue;
+        t->reported_ = shown;
+        t->shownSinceReport_ = !shown.empty();
+        if (!shown.empty()) Observe(t->observeAs, t->gameObject().name() + ": " + shown);
+    }
+    waiting.insert(waiting.begin(), hidden.begin(), hidden.end());
 }
 
 std::string Text::StripRichTextTags(std::string_view text) {
@@ -83,6 +137,7 @@ void Text::Reflect(TypeBuilder<Text>& type) {
     type.Field("autoSize", &Text::autoSize);
     type.Field("fontSizeMin", &Text::fontSizeMin).Range(1, 1000);
     type.Field("fontSizeMax", &Text::fontSizeMax).Range(1, 1000);
+    type.Field("observeAs", &Text::observeAs);
 }
 
 }  // namespace engine

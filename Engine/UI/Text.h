@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Core/Observations.h"
 #include "Engine/UI/Graphic.h"
 
 #include <string>
@@ -11,6 +12,12 @@ namespace engine {
 // with `autoSize` the shown font size is the largest in [fontSizeMin, fontSizeMax] at which a
 // deterministic measure (glyph width 0.5 × size, line height 1.2 × size, no wrapping) fits the
 // rectangle.
+//
+// A text the game sets is a line a player reads: it is reported once ("object name: text", as
+// `observeAs`) at the end of the first frame in which it is visible, so a text set while its panel
+// is hidden is reported when the panel shows, and one set and hidden in the same frame never is.
+// Setting the same text again reports it again only if it was hidden since. Authored texts that
+// code never sets (titles, captions) report nothing.
 class Text : public Graphic {
 public:
     // Stored in data as an int: only append.
@@ -26,19 +33,27 @@ public:
     bool autoSize = false;
     float fontSizeMin = 10;
     float fontSizeMax = 72;
+    // The kind of line the text reports as (stored as an int in data).
+    ObservationKind observeAs = ObservationKind::Hud;
 
     const std::string& text() const { return text_; }
-    // A changed text on an active object is reported as a HUD observation.
     void SetText(std::string text);
     std::string shownText() const;
     float shownFontSize() const;
 
     static std::string StripRichTextTags(std::string_view text);
+    // Reports the set texts that are visible now (the UI's after-frame hook).
+    static void ReportShownLines();
+
+    void OnDisable() override;
 
     static void Reflect(TypeBuilder<Text>& type);
 
 private:
     std::string text_;
+    bool lineWaiting_ = false;       // set by code since the last report
+    std::string reported_;           // the shown text last reported
+    bool shownSinceReport_ = false;  // ... and it has stayed on screen since
 };
 
 }  // namespace engine

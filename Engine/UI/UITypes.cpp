@@ -66,7 +66,10 @@ void InstallUI() {
     installed = true;
     Runtime& rt = Runtime::Get();
     rt.AddHook(Stage::Resume, [] { Graphic::AdvanceCrossFades(); });
-    rt.AddHook(Stage::AfterFrame, [] { UILayout::UpdateAll(); });
+    rt.AddHook(Stage::AfterFrame, [] {
+        UILayout::UpdateAll();
+        Text::ReportShownLines();
+    });
 }
 
 }  // namespace engine

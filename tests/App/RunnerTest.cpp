@@ -84,6 +84,15 @@ TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
                              "hud: Game paused", "hud: Game resumed", "hud: Inventory shown", "hud: Inventory hidden"})
         EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
     EXPECT_LT(text.find("Game paused"), text.find("Game resumed"));
+    // A HUD line is printed once, when it shows.
+    auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("hud: ObjectiveNotice: Find a way off the deck"), 1) << text;
+    EXPECT_EQ(count("popup: Hint: Press"), 1) << text;
+    EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 

@@ -98,6 +98,31 @@ TEST_F(PhysicsTriggerTest, ReportsReachTheBodyOwnerOfAChildCollider) {
     EXPECT_EQ(moverLog->Count("Enter:Zone"), 2) << "owner hears both of its colliders";
 }
 
+TEST_F(PhysicsTriggerTest, CollidersOfOneBodyNeverTriggerEachOther) {
+    // A sensor on the body itself and one on a grandchild, both overlapping the body's sphere.
+    auto* sensor = mover->AddComponent<engine::BoxCollider>();
+    sensor->size = {2, 2, 2};
+    sensor->isTrigger = true;
+    auto* hand = Spawn("Hand", Spawn("Arm", mover));
+    auto* reach = hand->AddComponent<engine::SphereCollider>();
+    reach->radius = 0.6f;
+    reach->isTrigger = true;
+    auto* handLog = hand->AddComponent<TriggerLog>();
+    Step(3);
+    EXPECT_TRUE(moverLog->events.empty());
+    EXPECT_TRUE(handLog->events.empty());
+    EXPECT_EQ(engine::Physics::triggerPairCount(), 0);
+
+    // Another body still sets both sensors off.
+    auto* other = Spawn("Other");
+    other->transform().SetPosition({-5, 0, 0.5f});
+    other->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    other->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    Step(2);
+    EXPECT_EQ(handLog->Count("Enter:Other"), 1);
+    EXPECT_EQ(moverLog->Count("Enter:Other"), 2) << "the owner hears each of its sensors";
+}
+
 TEST_F(PhysicsTriggerTest, StaticOnlyPairsReportNothing) {
     engine::Destroy(body);
     Step();

@@ -119,22 +119,50 @@ void Vorlun_GameManager::OnCreate() {
 
     if (engine::Scene* scene = engine::Runtime::Get().activeScene()) currentScene = scene->name();
 
+    inputsInitializedToken_ = InputHandler::OnInputsInitialized.Subscribe(*this, [this] { BindToggleActions(); });
+    if (InputHandler::HasReference() && InputHandler::Reference->isReaded) BindToggleActions();
+}
+
+void Vorlun_GameManager::BindToggleActions() {
+    InputHandler* facade = InputHandler::HasReference() ? InputHandler::Reference.Get() : nullptr;
+    if (!facade || facade == inputFacade_.Get()) return;
+    UnbindToggleActions();
+    inputFacade_ = facade;
+    pauseToken_ = BindToggle("Pause", &Vorlun_GameManager::OnPause);
+    inventoryToken_ = BindToggle("Inventory", &Vorlun_GameManager::OnInventory);
+}
+
+int Vorlun_GameManager::BindToggle(const char* actionName,
+                                   void (Vorlun_GameManager::*handler)(const engine::InputActionContext&)) {
+    engine::InputAction* action =
+        InputHandler::IsActionExist(actionName, "Default") ? InputHandler::GetInputAction(actionName, "Default") : nullptr;
+    if (!action) {
+        engine::LogError(Tag, std::string("The input map \"Default\" has no \"") + actionName + "\" action; its toggle does nothing.");
+        return 0;
+    }
     engine::Ref<Vorlun_GameManager> self(this);
-    if (engine::InputAction* pause = InputHandler::GetInputAction("Pause", "Default")) {
-        pauseToken_ = pause->SubscribePerformed([self](const engine::InputActionContext& context) {
-            if (Vorlun_GameManager* m = self.Get()) m->OnPause(context);
-        });
-        inputFacade_ = InputHandler::Instance();
+    return action->SubscribePerformed([self, handler](const engine::InputActionContext& context) {
+        if (Vorlun_GameManager* m = self.Get()) (m->*handler)(context);
+    });
+}
+
+void Vorlun_GameManager::UnbindToggleActions() {
+    // Only the facade we subscribed to holds our tokens; another one's tokens are not ours.
+    InputHandler* facade = inputFacade_.Get();
+    if (facade && InputHandler::HasReference() && InputHandler::Reference.Get() == facade) {
+        if (pauseToken_)
+            if (engine::InputAction* pause = InputHandler::GetInputAction("Pause", "Default")) pause->Unsubscribe(pauseToken_);
+        if (inventoryToken_)
+            if (engine::InputAction* inventory = InputHandler::GetInputAction("Inventory", "Default"))
+                inventory->Unsubscribe(inventoryToken_);
     }
-    if (engine::InputAction* inventory = InputHandler::GetInputAction("Inventory", "Default")) {
-        inventoryToken_ = inventory->SubscribePerformed([self](const engine::InputActionContext& context) {
-            if (Vorlun_GameManager* m = self.Get()) m->OnInventory(context);
-        });
-        inputFacade_ = InputHandler::Instance();
-    }
+    pauseToken_ = inventoryToken_ = 0;
+    inputFacade_.Reset();
 }
 
 void Vorlun_GameManager::OnSceneStarted() {
+    if (!InputHandler::HasReference())
+        engine::LogError(Tag, "The scene has no input facade; the pause and inventory toggles do nothing.");
     SetActive(gamePanels.TabButtonPanel, false);
     if (engine::CanvasGroup* saveIcon = userInterface.SaveIcon.Get()) {
         saveIcon->alpha = 0;
@@ -160,12 +188,8 @@ void Vorlun_GameManager::OnSceneStarted() {
 
 void Vorlun_GameManager::OnDestroy() {
     InputHandler::OnInputsUpdated.Unsubscribe(inputsUpdatedToken_);
-    // Only the facade we subscribed to holds our tokens; another one's tokens are not ours.
-    InputHandler* facade = inputFacade_.Get();
-    if (!facade || !InputHandler::HasReference() || InputHandler::Instance() != facade) return;
-    if (engine::InputAction* pause = InputHandler::GetInputAction("Pause", "Default")) pause->Unsubscribe(pauseToken_);
-    if (engine::InputAction* inventory = InputHandler::GetInputAction("Inventory", "Default"))
-        inventory->Unsubscribe(inventoryToken_);
+    InputHandler::OnInputsInitialized.Unsubscribe(inputsInitializedToken_);
+    UnbindToggleActions();
 }
 
 void Vorlun_GameManager::OnFixedStep() {
@@ -200,25 +224,31 @@ void Vorlun_GameManager::OnInitTexts() {
 
 // ---- Control ------------------------------------------------------------------------------------
 
-void Vorlun_GameManager::ReportMissingScript(const std::string& typeName) {
-    engine::LogError("LockScript", "Could not find \"" + typeName + "\" script!");
+void Vorlun_GameManager::ReportMissing(std::string_view tag, const std::string& text) {
+    if (reportedMissing_.insert(std::string(tag) + text).second) engine::LogError(tag, text);
 }
 
 void Vorlun_GameManager::LockPlayerControls(bool Controller, bool Interact, bool CursorVisible, int /*BlurLevel*/,
                                             bool /*BlurEnable*/, bool /*ResetBlur*/, int ForceLockLevel) {
     if (ForceLockLevel == 2) playerLocked = false;
     if (ForceLockLevel == 2 || !playerLocked) {
-        if (engine::GameObject* player = m_PlayerObj.Get()) {
-            if (auto* controller = player->GetComponent<Player::PlayerController>()) controller->isControllable = Controller;
+        // Each piece is switched on its own: one missing script must not leave the rest locked.
+        engine::GameObject* player = m_PlayerObj.Get();
+        if (auto* controller = player ? player->GetComponent<Player::PlayerController>() : nullptr) {
+            controller->isControllable = Controller;
+        } else {
+            ReportMissing(Tag, "No PlayerController on the player object (m_PlayerObj); its control is not switched.");
         }
         ScriptManager* rig = scriptManager.Get();
-        if (rig) {
-            if (auto* functions = rig->C<Player::PlayerFunctions>()) functions->SetEnabled(Controller);
-            if (auto* dynamics = rig->C<Player::DynamicObjectController>()) dynamics->SetEnabled(Controller);
-            rig->ScriptGlobalState = Controller;
+        if (rig) rig->ScriptGlobalState = Controller;
+        LockScript<Player::PlayerFunctions>(Controller);
+        LockScript<Player::DynamicObjectController>(Controller);
+        LockScript<Player::MouseLook>(Controller);
+        if (auto* interact = rig ? rig->C<Player::InteractManager>() : nullptr) {
+            interact->inUse = !Interact;
+        } else {
+            ReportMissing("LockScript", "Could not find \"" + ScriptTypeName<Player::InteractManager>() + "\" script!");
         }
-        if (!LockScript<Player::MouseLook>(Controller)) return;
-        if (auto* interact = rig->C<Player::InteractManager>()) interact->inUse = !Interact;
     }
     ShowCursor(CursorVisible && !isGamepad);
     if (ForceLockLevel == 1) playerLocked = true;
@@ -246,12 +276,11 @@ void Vorlun_GameManager::TellPauseListeners(bool paused) {
 
 void Vorlun_GameManager::ShowInventory(bool show, bool miscPanel, bool crosshair, bool examine) {
     isInventoryShown = show;
-    SetActive(gamePanels.TabButtonPanel, show);
-    engine::Observe(engine::ObservationKind::Hud, show ? "Inventory shown" : "Inventory hidden");
+    SetInventoryPanel(show);
     SetAllIconsVisible(!show);
     if (miscPanel) SetActive(gamePanels.MiscPanel, !show);
     if (crosshair) SetCrosshair(!show);
-    if (examine && !LockScript<Player::ExamineManager>(!show)) return;
+    if (examine) LockScript<Player::ExamineManager>(!show);
     if (show) {
         LockPlayerControls(false, false, true, 3, true);
         HideSprites(0);
@@ -260,15 +289,26 @@ void Vorlun_GameManager::ShowInventory(bool show, bool miscPanel, bool crosshair
     }
 }
 
+void Vorlun_GameManager::SetInventoryPanel(bool show) {
+    engine::GameObject* panel = gamePanels.TabButtonPanel.Get();
+    if (!panel || panel->activeSelf() == show) return;
+    panel->SetActive(show);
+    engine::Observe(engine::ObservationKind::Hud, show ? "Inventory shown" : "Inventory hidden");
+}
+
 void Vorlun_GameManager::Unpause() {
     SetAllIconsVisible(true);
     if (IsActive(gamePanels.TabButtonPanel)) {
-        SetActive(gamePanels.TabButtonPanel, false);
+        SetInventoryPanel(false);
         isInventoryShown = false;
     }
     SetCrosshair(true);
     LockPlayerControls(true, true, false, 3);
+    // The panels follow the pause state: a pause panel left up here would be hidden by the next
+    // Start press, which pauses.
+    SetActive(gamePanels.PauseGamePanel, false);
     SetActive(gamePanels.MainGamePanel, true);
+    if (isPaused) engine::Observe(engine::ObservationKind::Hud, "Game resumed");
     isPaused = false;
     if (pauseTime) {
         TellPauseListeners(false);
@@ -281,8 +321,9 @@ void Vorlun_GameManager::OnPause(const engine::InputActionContext& context) {
     if (CutsceneManager* scenes = cutscene.Get(); scenes && scenes->cutsceneRunning) return;
     if (!context.ReadBool()) return;
 
-    SetActive(gamePanels.PauseGamePanel, !IsActive(gamePanels.PauseGamePanel));
-    SetActive(gamePanels.MainGamePanel, !IsActive(gamePanels.MainGamePanel));
+    const bool pausing = !isPaused;
+    SetActive(gamePanels.PauseGamePanel, pausing);
+    SetActive(gamePanels.MainGamePanel, !pausing);
     if (MenuController* menu = menuUI.Get()) {
         if (isPaused) {
             menu->ResetPanels();
@@ -290,7 +331,7 @@ void Vorlun_GameManager::OnPause(const engine::InputActionContext& context) {
             menu->ShowGeneralMenu();
         }
     }
-    isPaused = !isPaused;
+    isPaused = pausing;
 
     if (!isPaused) {
         engine::Observe(engine::ObservationKind::Hud, "Game resumed");
@@ -298,9 +339,9 @@ void Vorlun_GameManager::OnPause(const engine::InputActionContext& context) {
         LockPlayerControls(true, true, false, 3);
         SetAllIconsVisible(true);
         if (IsActive(gamePanels.TabButtonPanel)) {
-            SetActive(gamePanels.TabButtonPanel, false);
+            SetInventoryPanel(false);
             SetActive(gamePanels.MiscPanel, true);
-            if (!LockScript<Player::ExamineManager>(true)) return;
+            LockScript<Player::ExamineManager>(true);
             isInventoryShown = false;
         }
         if (pauseTime) {
@@ -328,10 +369,9 @@ void Vorlun_GameManager::OnInventory(const engine::InputActionContext& context) 
     if (!panel) return;
 
     const bool open = !panel->activeSelf();
-    panel->SetActive(open);
-    engine::Observe(engine::ObservationKind::Hud, open ? "Inventory shown" : "Inventory hidden");
+    SetInventoryPanel(open);
     SetActive(gamePanels.MiscPanel, !open);
-    if (!LockScript<Player::ExamineManager>(!open)) return;
+    LockScript<Player::ExamineManager>(!open);
     if (open) {
         isInventoryShown = true;
         SetCrosshair(false);
@@ -388,12 +428,13 @@ void Vorlun_GameManager::Retry() {
         engine::LogWarning(Tag, "Retry needs a save game with cross-scene saving on; nothing was reloaded.");
         return;
     }
-    if (UIFadePanel* fade = save->fadeControl.Get()) fade->FadeIn(false);
-    Root::Scrap::Scripts::InventoryManager::OnDead();
     std::string scene = SceneNameToRespawn;
     if (scene.empty()) {
         if (engine::Scene* active = engine::Runtime::Get().activeScene()) scene = active->name();
     }
+    if (!CanLoadThroughLoader(scene)) return;
+    if (UIFadePanel* fade = save->fadeControl.Get()) fade->FadeIn(false);
+    Root::Scrap::Scripts::InventoryManager::OnDead();
     LoadNextScene(scene, std::nullopt, 1);
     Brisel::Sdk::MetricsManager::AddEvent("Dead");
 }
@@ -402,11 +443,21 @@ void Vorlun_GameManager::LoadNextScene(const std::string& scene, std::optional<i
                                        std::optional<int> loadState) {
     SaveGameHandler* save = saveHandler.Get();
     if (!save || !save->crossSceneSaving) return;
+    // Checked before anything is touched: a change that cannot load must not leave the player
+    // locked behind a black screen.
+    if (!CanLoadThroughLoader(scene)) return;
     NextEnterNumber = enterNumber;
     save->SaveNextSceneData(scene);
     if (!isPaused) LockPlayerControls(false, false, false, 0);
     if (UIFadePanel* fade = save->fadeControl.Get()) fade->FadeIn(false);
     StartRoutine(LoadingRoutine(scene, loadState.value_or(2)));
+}
+
+bool Vorlun_GameManager::CanLoadThroughLoader(const std::string& scene) const {
+    if (engine::Runtime::Get().FindSceneEntry(sceneLoaderName)) return true;
+    engine::LogError(Tag, "The loading scene \"" + sceneLoaderName + "\" is not in the scene list; the change to \"" +
+                              scene + "\" did not start.");
+    return false;
 }
 
 engine::Routine Vorlun_GameManager::LoadingRoutine(std::string scene, int loadState) {
@@ -471,7 +522,6 @@ void Vorlun_GameManager::ShowQuickMessage(const std::string& message, const std:
         note->id = id;
         note->SetMessage(message, QuickMessageSeconds, isWarning ? QMWarningSprite : nullptr, true);
     }
-    engine::Observe(engine::ObservationKind::Hud, "Quick message: " + message);
 }
 
 void Vorlun_GameManager::ClearHintRows() {
@@ -528,7 +578,6 @@ void Vorlun_GameManager::ShowHintPopup(const std::string& text, float time,
             layout->SetEnabled(true);
         }
     }
-    engine::Observe(engine::ObservationKind::Popup, "Hint: " + text);
 }
 
 void Vorlun_GameManager::ShowInteractSprite(int Row, const std::string& KeyName, const std::string& BindingPath) {
@@ -629,7 +678,6 @@ void Vorlun_GameManager::ShowExamineName(bool show, const std::string& name) {
     fader->ImageTextAlpha(0.8f, 1);
     fader->fadeOut = false;
     fader->FadeInOut(1, 1.2f, 3, 3, false, UIFade::DisableTypeAfter::Disable, UIFade::FadeOutAfter::Bool);
-    engine::Observe(engine::ObservationKind::Hud, "Examine name: " + name);
 }
 
 void Vorlun_GameManager::ShowStaminaUI(float start, bool fadeIn) {
@@ -683,7 +731,8 @@ void Vorlun_GameManager::ShowSaveIcon() {
     engine::GameObject& iconObject = icon->gameObject();
     Fader* fader = Fader::Instance(&iconObject, "[Fader] SaveIcon", true);
     iconObject.SetActive(true);
-    engine::Observe(engine::ObservationKind::Hud, "Save icon shown");
+    // A save made from the pause menu happens under the hidden HUD: nothing shows then.
+    if (iconObject.activeInHierarchy()) engine::Observe(engine::ObservationKind::Hud, "Save icon shown");
     if (!fader) return;
     if (saveFader_.Get() != fader) {
         saveFader_ = fader;

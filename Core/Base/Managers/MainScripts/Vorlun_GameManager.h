@@ -12,7 +12,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -193,7 +195,7 @@ public:
         T* script = nullptr;
         ScriptManager* rig = scriptManager.Get();
         if (!rig || !rig->TryGetC<T>(script)) {
-            ReportMissingScript(ScriptTypeName<T>());
+            ReportMissing("LockScript", "Could not find \"" + ScriptTypeName<T>() + "\" script!");
             return false;
         }
         script->SetEnabled(enabled);
@@ -251,12 +253,22 @@ private:
         if (const engine::TypeInfo* info = engine::TypeRegistry::Get().Of<T>()) return info->name;
         return engine::detail::ShortTypeName(typeid(T));
     }
-    static void ReportMissingScript(const std::string& typeName);
+    // A missing piece of the scene is logged once per manager; the operation goes on without it.
+    void ReportMissing(std::string_view tag, const std::string& text);
+    // Binds the two toggles to the facade's actions once it has initialised (it builds them in its
+    // own creation, which may come after ours).
+    void BindToggleActions();
+    int BindToggle(const char* actionName, void (Vorlun_GameManager::*handler)(const engine::InputActionContext&));
+    void UnbindToggleActions();
+    // The loading scene of a level change is in the scene list; logged when not.
+    bool CanLoadThroughLoader(const std::string& scene) const;
 
     void OnInitTexts();
     void SetKey(engine::GameObject* row, const std::string& BindingPath, const std::string& ControlName);
     void SetAllIconsVisible(bool state);
     void SetCrosshair(bool enabled);
+    // Shows or hides the inventory panel, reporting a change.
+    void SetInventoryPanel(bool show);
     void TellPauseListeners(bool paused);
     void ClearHintRows();
     void SetHelpRow(engine::GameObject* row, bool show, const std::string& path, const std::string& label);
@@ -270,6 +282,8 @@ private:
     int pauseToken_ = 0;
     int inventoryToken_ = 0;
     int inputsUpdatedToken_ = 0;
+    int inputsInitializedToken_ = 0;
+    std::set<std::string> reportedMissing_;
 };
 
 }  // namespace Vorlun::Systems

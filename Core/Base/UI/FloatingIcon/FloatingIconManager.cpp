@@ -73,8 +73,9 @@ void FloatingIconManager::DestroySafely(engine::GameObject* obj, bool destroy) {
 bool FloatingIconManager::IsObjectVisibleByCamera(const engine::GameObject* object) const {
     const engine::GameObject* cam = Cam.Get();
     if (!object || !cam) return false;
-    std::optional<engine::RaycastHit> hit =
-        engine::Physics::Linecast(cam->transform().position(), object->transform().position(), Layer);
+    // Trigger volumes are invisible; the sight line passes through them.
+    std::optional<engine::RaycastHit> hit = engine::Physics::Linecast(
+        cam->transform().position(), object->transform().position(), Layer, engine::QueryTriggerInteraction::Ignore);
     if (!hit || hit->gameObject != object) return false;
     const auto* renderer = object->GetComponent<engine::Renderer>();
     return renderer && renderer->isVisible();

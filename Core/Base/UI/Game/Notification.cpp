@@ -29,7 +29,8 @@ void Notification::SetMessage(const std::string& message, float time, std::share
     ResetGraphicColor();
 
     if (engine::GameObject* graphic = Graphic.Get()) {
-        if (auto* text = graphic->GetComponentInChildren<engine::Text>()) text->SetText(upper ? Upper(message) : message);
+        // Inactive objects count: a message shown while the HUD is hidden (paused) still needs its text.
+        if (auto* text = graphic->GetComponentInChildren<engine::Text>(true)) text->SetText(upper ? Upper(message) : message);
     }
     engine::Image* iconImage = IconSprite.Get();
     if (iconImage && icon) iconImage->sprite = std::move(icon);

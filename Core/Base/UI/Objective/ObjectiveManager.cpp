@@ -33,6 +33,12 @@ std::string ObjectiveManager::FormatProgress(const std::string& text, int comple
     return out;
 }
 
+std::string ObjectiveManager::ProgressText(const ObjectiveModel& model) {
+    // A player never reads the placeholders: every text shown of an objective carries its count.
+    if (!HasBraces(model.objectiveText)) return model.objectiveText;
+    return FormatProgress(model.objectiveText, model.completion, model.toComplete);
+}
+
 void ObjectiveManager::OnCreate() {
     TextsSource::Subscribe(*this, [this] {
         multipleObjectivesText = TextsSource::GetText("Objective.Multiple", "You have new objectives, press [Inventory] to check it.");
@@ -110,7 +116,7 @@ void ObjectiveManager::SpawnRow(ObjectiveModel& model) {
     }
     engine::GameObject* row = engine::Instantiate(*prefab, list);
     row->SetActive(true);
-    SetRowText(row, model.objectiveText);
+    SetRowText(row, ProgressText(model));
     model.objective = row;
 }
 
@@ -122,9 +128,7 @@ void ObjectiveManager::AddObjective(int objectiveID, float time, bool sound) {
 
     SpawnRow(*model);
     activeObjectives.push_back(model);
-    std::string notice = model->objectiveText;
-    if (HasBraces(notice)) notice = FormatProgress(notice, model->completion, model->toComplete);
-    PushObjectiveText(notice, time, isUppercased);
+    PushObjectiveText(ProgressText(*model), time, isUppercased);
     if (sound) PlaySound(newObjective);
 }
 
@@ -140,7 +144,7 @@ void ObjectiveManager::AddObjectives(const std::vector<int>& objectivesID, float
         SpawnRow(*model);
         activeObjectives.push_back(model);
         ++added;
-        notice = model->objectiveText;
+        notice = ProgressText(*model);
     }
     if (added == 0) return;
     if (added > 1)

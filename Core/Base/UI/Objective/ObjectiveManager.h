@@ -67,10 +67,12 @@ public:
 private:
     std::shared_ptr<ObjectiveModel> FindDefined(int ID) const;
     engine::Ref<ObjectiveEvent> FindEvent(const std::string& eventID);
-    // A row for the model under the list, showing its text as written.
+    // A row for the model under the list, showing its text with its progress.
     void SpawnRow(ObjectiveModel& model);
     void Complete(ObjectiveModel& model);
     static void SetRowText(engine::GameObject* row, const std::string& text);
+    // The objective's text with its progress filled in.
+    static std::string ProgressText(const ObjectiveModel& model);
 
     bool created_ = false;
 };

@@ -98,6 +98,12 @@ TEST_F(TriggerHintTest, SaveBlockRoundTrip) {
     hint->OnLoad(nlohmann::ordered_json::parse("[1, 2]"));
     EXPECT_TRUE(logs.Contains("[TriggerHint] The saved block of"));
     EXPECT_TRUE(hint->isShown);
+
+    // A member of the wrong type: one error, and the trigger stays as it is.
+    hint->OnLoad(nlohmann::ordered_json{{"enabled", false}, {"isShown", "no"}});
+    EXPECT_EQ(logs.Count("[TriggerHint] The saved block of"), 2);
+    EXPECT_TRUE(hint->isShown);
+    EXPECT_TRUE(hint->enabled());
 }
 
 TEST_F(TriggerHintTest, SoundNeedsAnAudioSource) {

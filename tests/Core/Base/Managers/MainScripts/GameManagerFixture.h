@@ -61,13 +61,17 @@ protected:
         auto* helper = Spawn("Serialization")->AddComponent<Kestrane::Helpers::SerializationHelper>();
         helper->serializationSettings = std::make_shared<Kestrane::Helpers::SerializationSettings>();
         engine::Input().AddDevice(engine::InputDeviceClass::XInputController);
-        auto* facadeObject = Spawn("InputHandler");
-        facadeObject->SetActive(false);
-        auto* facade = facadeObject->AddComponent<InputHandler>();
-        facade->inputActionAsset = "Input/InputActions";
-        facade->inputSprites = engine::Assets::Load<Kestrane::Input::CrossPlatformSprites>("Input/CrossPlatformSprites");
-        facade->defaultMapString = "Default";
-        facadeObject->SetActive(true);
+        auto spawnFacade = [this] {
+            auto* facadeObject = Spawn("InputHandler");
+            facadeObject->SetActive(false);
+            auto* facade = facadeObject->AddComponent<InputHandler>();
+            facade->inputActionAsset = "Input/InputActions";
+            facade->inputSprites =
+                engine::Assets::Load<Kestrane::Input::CrossPlatformSprites>("Input/CrossPlatformSprites");
+            facade->defaultMapString = defaultMap;
+            facadeObject->SetActive(true);
+        };
+        if (withFacade && !facadeAfterManager) spawnFacade();
 
         player = Spawn("Player");
         player->SetTag("Player");
@@ -136,8 +140,9 @@ protected:
 
         Configure(*manager);
         managerObject->SetActive(true);
+        if (withFacade && facadeAfterManager) spawnFacade();
 
-        RunUntil([] { return InputHandler::InputIsInitialized(); }, 10, "input ready");
+        if (withFacade) RunUntil([] { return InputHandler::InputIsInitialized(); }, 10, "input ready");
         Step();
     }
 
@@ -171,6 +176,11 @@ protected:
         engine::Input().Release(path);
         Step();
     }
+
+    // Scene shape, set by a derived fixture's constructor.
+    bool withFacade = true;
+    bool facadeAfterManager = false;  // the facade's object comes later in the scene
+    std::string defaultMap = "Default";
 
     engine::GameObject* hud = nullptr;
     engine::GameObject* player = nullptr;

@@ -2,6 +2,10 @@
 
 #include "Core/Helpers/Fader.h"
 
+#include "Engine/Core/Time.h"
+
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -34,6 +38,60 @@ TEST_F(GameManagerHudTest, QuickMessageWithAnIdOnScreenIsDropped) {
     RunUntil([&] { return MessagesOnScreen() == 0; }, 60 * 10, "messages gone");
     manager->ShowQuickMessage("Door locked", "door");
     EXPECT_EQ(MessagesOnScreen(), 1);  // shown again once the first is gone
+}
+
+TEST_F(GameManagerHudTest, QuickMessageShowsInCapitalsForThreeSecondsWithTheWarningIcon) {
+    engine::GameObject* prefab = manager->popups.QuickMessagePrefab.Get();
+    auto* note = prefab->GetComponent<Vorlun::UI::Notification>();
+    note->Graphic = Spawn("Graphic", prefab);
+    note->Graphic->AddComponent<engine::Text>();
+    note->IconSprite = Spawn("Icon", prefab)->AddComponent<engine::Image>();
+    manager->QMWarningSprite = std::make_shared<engine::Sprite>();
+
+    manager->ShowQuickMessage("Door locked", "", true);
+    engine::Ref<engine::GameObject> row = manager->Notifications.back();
+    auto* shown = row->GetComponent<Vorlun::UI::Notification>();
+    auto* text = shown->Graphic->GetComponent<engine::Text>();
+    engine::Image* icon = shown->IconSprite.Get();
+    EXPECT_EQ(text->text(), "DOOR LOCKED");
+    EXPECT_EQ(icon->sprite, manager->QMWarningSprite);
+
+    StepSeconds(0.25);  // fading in at 2 per second, the icon at full alpha throughout
+    EXPECT_NEAR(text->color.a, 0.5f, 0.04f);
+    EXPECT_FLOAT_EQ(icon->color.a, 1);
+    StepSeconds(3.25);  // held for 3 seconds once faded in
+    ASSERT_TRUE(row.IsValid());
+    EXPECT_FLOAT_EQ(text->color.a, 1);
+    StepSeconds(0.5);  // then out at 5 per second, and gone
+    EXPECT_FALSE(row.IsValid());
+
+    manager->ShowQuickMessage("Picked up", "");
+    EXPECT_EQ(manager->Notifications.back()->GetComponent<Vorlun::UI::Notification>()->IconSprite->sprite, nullptr)
+        << "a plain message keeps the template's icon";
+}
+
+TEST_F(GameManagerHudTest, HintFadesInHoldsAndFadesOutAtItsSpeedsUnderItsCaps) {
+    auto* backdrop = Spawn("Backdrop", manager->gamePanels.HintMessagePanel.Get())->AddComponent<engine::Image>();
+    manager->ShowHintPopup("Press to open", 2);
+    float imageMax = 0;
+    auto sample = [&](double seconds) {
+        StepSeconds(seconds);
+        imageMax = std::max(imageMax, backdrop->color.a);
+        return hintText->color.a;
+    };
+    const float a1 = sample(0.25), a2 = sample(0.25);
+    EXPECT_NEAR((a2 - a1) / 0.25f, 1.2f, 0.05f) << "fade-in speed";
+    int heldFrames = 0;
+    while (hintText->color.a >= 1 || heldFrames == 0) {
+        if (hintText->color.a >= 1) ++heldFrames;
+        sample(frameDelta);
+        ASSERT_LT(heldFrames, 600);
+    }
+    EXPECT_NEAR(heldFrames * frameDelta, 2, 0.05) << "hold time";
+    EXPECT_FLOAT_EQ(imageMax, 0.8f) << "images stay under their cap";
+    const float b1 = sample(0.1), b2 = sample(0.1);
+    EXPECT_NEAR((b1 - b2) / 0.1f, 2.5f, 0.05f) << "fade-out speed";
+    RunUntil([&] { return !Active(manager->gamePanels.HintMessagePanel); }, 60, "hint panel disabled");
 }
 
 TEST_F(GameManagerHudTest, AtMostThreeQuickMessagesStayTheNewest) {
@@ -162,6 +220,23 @@ TEST_F(GameManagerHudTest, StaminaBarFadesInAndFollowsItsValue) {
     manager->ShowStaminaUI(1, false);
     RunUntil([&] { return !stamina->gameObject().activeSelf(); }, 120, "stamina hidden");
     EXPECT_NEAR(group->alpha, 0, 1e-4);
+}
+
+TEST_F(GameManagerHudTest, StaminaBarFadesOnRealTimeAtItsSpeeds) {
+    auto* group = stamina->gameObject().GetComponent<engine::CanvasGroup>();
+    engine::Time::SetTimeScale(0);  // a paused game still fades the bar
+    manager->ShowStaminaUI(1);
+    StepSeconds(0.1);
+    const float a1 = group->alpha;
+    StepSeconds(0.2);
+    EXPECT_NEAR((group->alpha - a1) / 0.2f, 1.5f, 0.05f) << "fade-in speed";
+    StepSeconds(1);
+    manager->ShowStaminaUI(1, false);
+    StepSeconds(0.05);
+    const float b1 = group->alpha;
+    StepSeconds(0.1);
+    EXPECT_NEAR((b1 - group->alpha) / 0.1f, 3.0f, 0.05f) << "fade-out speed";
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(GameManagerHudTest, SaveIconShowsThenFadesAway) {

@@ -10,6 +10,8 @@
 #include "Engine/Rendering/PostProcessProfile.h"
 #include "Engine/Rendering/Volume.h"
 #include "Engine/Storage/Preferences.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/EventSystem.h"
 
 #include <optional>
 #include <vector>
@@ -184,14 +186,98 @@ TEST_F(GameManagerTest, CursorFollowsTheDevice) {
     EXPECT_EQ(manager->bindPath_Grab, "<Gamepad>/buttonNorth");
 }
 
-TEST_F(GameManagerTest, MissingPlayerScriptIsReportedAndStopsTheLock) {
+TEST_F(GameManagerTest, MissingPlayerScriptIsReportedOnceAndTheRestOfTheLockRuns) {
     engine::Destroy(look);
     Step();
     manager->OnInputsUpdated(Device::MouseKeyboard, {});
     manager->LockPlayerControls(false, true, true);
-    EXPECT_TRUE(logs.Contains("[LockScript] Could not find \"MouseLook\" script!"));
-    EXPECT_FALSE(Manager::Cursor.visible);  // the rest of the lock did not run
+    manager->LockPlayerControls(false, true, true);
+    EXPECT_EQ(logs.Count("[LockScript] Could not find \"MouseLook\" script!"), 1);
+    EXPECT_FALSE(controller->isControllable);
+    EXPECT_FALSE(functions->enabled());
+    EXPECT_TRUE(Manager::Cursor.visible);
     EXPECT_FALSE(manager->LockScript<Vorlun::Player::MouseLook>(true));
+}
+
+TEST_F(GameManagerTest, ResumeWithMissingPlayerScriptsStillFreesThePlayerAndRestartsTime) {
+    Tap("<Gamepad>/select");  // Inventory
+    Tap("<Gamepad>/start");   // Pause
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    engine::Destroy(look);
+    engine::Destroy(examine);
+    Step();
+    Tap("<Gamepad>/start");
+    EXPECT_FALSE(manager->isPaused);
+    EXPECT_FALSE(manager->isInventoryShown);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(controller->isControllable);
+    EXPECT_TRUE(functions->enabled());
+    EXPECT_TRUE(scripts->ScriptGlobalState);
+    EXPECT_FALSE(interact->inUse);
+    EXPECT_EQ(logs.Count("[LockScript] Could not find \"MouseLook\" script!"), 1);
+    EXPECT_EQ(logs.Count("[LockScript] Could not find \"ExamineManager\" script!"), 1);
+}
+
+TEST_F(GameManagerTest, UnpauseResumesAndThePanelsFollowThePause) {
+    Tap("<Gamepad>/select");  // Inventory
+    Tap("<Gamepad>/start");   // Pause
+    ASSERT_TRUE(manager->isPaused);
+    ASSERT_TRUE(Active(manager->gamePanels.PauseGamePanel));
+
+    manager->Unpause();  // the pause menu's resume
+    EXPECT_FALSE(manager->isPaused);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(manager->isInventoryShown);
+    EXPECT_FALSE(Active(manager->gamePanels.TabButtonPanel));
+    EXPECT_FALSE(Active(manager->gamePanels.PauseGamePanel));
+    EXPECT_TRUE(Active(manager->gamePanels.MainGamePanel));
+    EXPECT_TRUE(controller->isControllable);
+    EXPECT_TRUE(crosshair->enabled());
+    EXPECT_TRUE(icons->IsVisibleGlobal);
+
+    Tap("<Gamepad>/start");  // the next Start press pauses with its panel up
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_TRUE(Active(manager->gamePanels.PauseGamePanel));
+    EXPECT_FALSE(Active(manager->gamePanels.MainGamePanel));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+}
+
+// The facade's object comes after the manager's, so its actions do not exist yet when the
+// manager is created.
+class GameManagerFacadeLastTest : public GameManagerTest {
+protected:
+    GameManagerFacadeLastTest() { facadeAfterManager = true; }
+};
+
+TEST_F(GameManagerFacadeLastTest, TogglesWorkWhateverTheObjectOrder) {
+    Tap("<Gamepad>/start");
+    EXPECT_TRUE(manager->isPaused);
+    Tap("<Gamepad>/start");
+    EXPECT_FALSE(manager->isPaused);
+    Tap("<Gamepad>/select");
+    EXPECT_TRUE(manager->isInventoryShown);
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
+class GameManagerNoToggleActionsTest : public GameManagerTest {
+protected:
+    GameManagerNoToggleActionsTest() { defaultMap = "UI"; }  // a map without Pause and Inventory
+};
+
+TEST_F(GameManagerNoToggleActionsTest, MissingActionsAreLogged) {
+    EXPECT_EQ(logs.Count("The input map \"Default\" has no \"Pause\" action"), 1) << logs.Dump();
+    EXPECT_EQ(logs.Count("The input map \"Default\" has no \"Inventory\" action"), 1);
+}
+
+class GameManagerNoFacadeTest : public GameManagerTest {
+protected:
+    GameManagerNoFacadeTest() { withFacade = false; }
+};
+
+TEST_F(GameManagerNoFacadeTest, MissingFacadeIsLoggedAndTheSceneStillStarts) {
+    EXPECT_TRUE(logs.Contains("The scene has no input facade; the pause and inventory toggles do nothing."));
+    EXPECT_TRUE(controller->isControllable);
+    EXPECT_TRUE(Active(manager->gamePanels.MainGamePanel));
 }
 
 TEST_F(GameManagerTest, DeathPanelLocksPutsItemsAwayAndShowsThePanel) {
@@ -202,6 +288,25 @@ TEST_F(GameManagerTest, DeathPanelLocksPutsItemsAwayAndShowsThePanel) {
     EXPECT_EQ(menu->currentPanel(), "Dead");
     EXPECT_FALSE(Active(manager->gamePanels.PauseGamePanel));
     EXPECT_FALSE(Active(manager->gamePanels.MainGamePanel));
+}
+
+TEST_F(GameManagerTest, DeathPanelSelectsItsFirstButtonOnlyWhenUsable) {
+    auto* events = Spawn("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* retry = Panel("RetryButton", true)->AddComponent<engine::Button>();
+    manager->gamePanels.DeadFirstButton = retry;
+    struct Case {
+        const char* name;
+        bool active, interactable, selected;
+    };
+    for (const Case& c : {Case{"usable", true, true, true}, Case{"hidden", false, true, false},
+                          Case{"not interactable", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        events->SetSelectedGameObject(&crosshair->gameObject());  // a stale selection is cleared
+        retry->gameObject().SetActive(c.active);
+        retry->SetInteractable(c.interactable);
+        manager->ShowDeadPanel();
+        EXPECT_EQ(events->currentSelectedGameObject(), c.selected ? &retry->gameObject() : nullptr);
+    }
 }
 
 class GameManagerLevelTest : public GameManagerTest {
@@ -277,6 +382,28 @@ TEST_F(GameManagerLevelTest, RetryWithoutCrossSceneSavingLeavesThePlayerAsIs) {
     EXPECT_EQ(Brisel::Sdk::MetricsManager::QueuedCount(), before);
     EXPECT_FALSE(fade->IsFadedIn());
     EXPECT_NE(ActiveScene(), "SceneLoader");
+}
+
+TEST_F(GameManagerLevelTest, WithoutTheLoadingSceneInTheListNothingIsTouched) {
+    engine::Runtime::Get().SetSceneRegistry({{"Level2", "", 1}});
+    auto* fade = Spawn("Fade")->AddComponent<UIFadePanel>();
+    save->fadeControl = fade;
+    int emptied = 0;
+    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent.Subscribe(*manager, [&] { ++emptied; });
+    const size_t before = Brisel::Sdk::MetricsManager::QueuedCount();
+    const std::string here = ActiveScene();
+    manager->LoadNextScene("Level2", 3);
+    manager->Retry();
+    Step(120);
+    EXPECT_EQ(logs.Count("The loading scene \"SceneLoader\" is not in the scene list"), 2) << logs.Dump();
+    EXPECT_TRUE(controller->isControllable);
+    EXPECT_TRUE(look->enabled());
+    EXPECT_FALSE(fade->IsFadedIn());
+    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(Brisel::Sdk::MetricsManager::QueuedCount(), before);
+    EXPECT_EQ(Manager::NextEnterNumber, std::nullopt);
+    EXPECT_FALSE(engine::Prefs().HasKey("LevelToLoad"));
+    EXPECT_EQ(ActiveScene(), here);
 }
 
 TEST_F(GameManagerLevelTest, LevelChangeWithoutCrossSceneSavingAndChangeSceneTouchNoKeys) {

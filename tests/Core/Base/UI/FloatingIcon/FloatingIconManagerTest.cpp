@@ -96,6 +96,12 @@ TEST_F(FloatingIconObstacleTest, AnObstacleBlocksSpawningAndFadesAnExistingIcon)
     EXPECT_NEAR(Alpha(), 0, 1e-3);
 }
 
+TEST_F(FloatingIconObstacleTest, ATriggerVolumeInTheWayIsNoObstacle) {
+    wall->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    Step(3);
+    EXPECT_NE(Icon(), nullptr);
+}
+
 TEST_F(FloatingIconManagerTest, PauseHidesIconsAndFlagOffHoldsAlphaAtZero) {
     Step(2);
     ASSERT_NE(Icon(), nullptr);

@@ -63,6 +63,12 @@ TEST_F(NotificationTest, ShowsTheMessageWithTheIconAtFullAlphaAndGoesAway) {
     EXPECT_EQ(Kestrane::Helpers::UIFade::FindUIFader(nullptr), nullptr);
 }
 
+TEST_F(NotificationTest, AMessageShownUnderAHiddenHudGetsItsText) {
+    hud->SetActive(false);  // the pause hides the HUD
+    notification->SetMessage("Picked up", 1, nullptr, true);
+    EXPECT_EQ(label->text(), "PICKED UP");
+}
+
 TEST_F(NotificationTest, WithoutAnIconTheImageKeepsItsSprite) {
     auto sprite = std::make_shared<engine::Sprite>();
     icon->sprite = sprite;

@@ -147,6 +147,26 @@ TEST_F(TextsSourceTest, ASourceWithoutAnAssetLogsAndGivesDefaults) {
     EXPECT_EQ(TextsSource::GetText("Interact.Use", "Use"), "Use");
 }
 
+TEST_F(TextsSourceTest, AWrongTypeInATableRowIsOneErrorAndLosesOnlyThatValue) {
+    const auto fields = engine::JsonValue::parse(R"({"textTables": [
+        {"Key": "Interact.Use", "Text": 5, "IsUppercase": false},
+        {"Key": "Interact.Take", "Text": "Nehmen", "IsUppercase": "yes"},
+        {"Key": "Interact.Drag", "Text": "Ziehen", "IsUppercase": true}]})");
+    TextTableScriptable table;
+    engine::LoadContext ctx;
+    ctx.file = "Tables/Texts.json";
+    engine::Assets::ReadFields(table, fields, ctx);
+    ASSERT_EQ(ctx.errors.size(), 2u) << "one per bad value";
+    EXPECT_NE(ctx.errors.front().find("Tables/Texts.json, field \"textTables[0].Text\""), std::string::npos) << ctx.errors.front();
+    ASSERT_EQ(table.textTables.size(), 3u);
+    EXPECT_FALSE(table.textTables[1].IsUppercase);
+
+    MakeSource(std::make_shared<TextTableScriptable>(table));
+    EXPECT_EQ(TextsSource::GetText("Interact.Use", "Use"), "Use");
+    EXPECT_EQ(TextsSource::GetText("Interact.Take", "Take"), "Nehmen");
+    EXPECT_EQ(TextsSource::GetText("Interact.Drag", "Drag"), "Ziehen");
+}
+
 TEST_F(TextsSourceTest, TheShippedTableHoldsTheEnglishDefaults) {
     auto table = engine::Assets::Load<TextTableScriptable>("Tables/Texts");
     ASSERT_NE(table, nullptr);

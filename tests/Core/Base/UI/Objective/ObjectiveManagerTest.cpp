@@ -270,6 +270,15 @@ TEST_F(ObjectiveManagerTest, AddingLooksObjectivesUpByIdentifierAndRefusesRepeat
     EXPECT_TRUE(logs.Errors().empty());
 }
 
+TEST_F(ObjectiveManagerTest, NoRowOrNoticeShowsThePlaceholders) {
+    auto* m = MakeManager();
+    m->AddObjective(Exit, 3, false);
+    m->PreCompleteObjective(Fuses);
+    m->AddObjectives({Exit, Fuses}, 3, false);  // one of them new: its own text is the notice
+    EXPECT_EQ(Notices().back(), "Find the fuses 1/3");
+    EXPECT_EQ(Rows().back(), "Find the fuses 1/3") << "before the list's first refresh too";
+}
+
 TEST_F(ObjectiveManagerTest, TextsWithStrayBracesShowAsWritten) {
     auto table = Table();
     table->Objectives.push_back({"Odd", "", "Open the {red} door {0}/{1} }{", 2, 20, ""});
@@ -330,6 +339,27 @@ TEST_F(ObjectiveManagerTest, AManagerWithoutAnAssetLogsAndDoesNothing) {
     Step();
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(ObjectiveManagerTest, AWrongTypeInTheTableIsOneErrorAndTheRestLoads) {
+    const auto fields = engine::JsonValue::parse(R"({"Objectives": [
+        {"shortName": "Exit", "objectiveText": "Find a way off the deck", "completeCount": "one", "objectiveID": 10},
+        {"shortName": "Fuses", "objectiveText": "Find the fuses {0}/{1}", "completeCount": 3, "objectiveID": 11}]})");
+    auto table = std::make_shared<ObjectivesScriptable>();
+    engine::LoadContext ctx;
+    ctx.file = "Tables/Objectives.json";
+    engine::Assets::ReadFields(*table, fields, ctx);
+    ASSERT_EQ(ctx.errors.size(), 1u);
+    EXPECT_NE(ctx.errors.front().find("Tables/Objectives.json, field \"Objectives[0].completeCount\""), std::string::npos) << ctx.errors.front();
+    ASSERT_EQ(table->Objectives.size(), 2u);
+    EXPECT_EQ(table->Objectives[0].completeCount, 1) << "the bad value keeps its default";
+
+    auto* m = MakeManager(table);
+    m->AddObjective(Exit, 3, false);
+    m->CompleteObjective(Exit, false);
+    EXPECT_TRUE(m->CheckObjective(Exit));
+    m->AddObjective(Fuses, 3, false);
+    EXPECT_EQ(Notices().back(), "Find the fuses 0/3");
 }
 
 TEST_F(ObjectiveManagerTest, TheShippedTableLoads) {
