@@ -264,13 +264,35 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
+    if (parent && parent->IsChildOf(source)) {
+        LogError("Instantiate", "cannot copy \"" + source.Path() + "\" into \"" + parent->Path() +
+                                    "\", which lies inside it; nothing is copied");
+        return nullptr;
+    }
     Scene* scene = parent ? parent->scene() : active_.get();
     if (!scene) scene = &CreateScene("Untitled");
 
+    // The source's subtree is listed before anything is made, so the copy never walks itself.
+    struct Node {
+        const GameObject* source;
+        size_t parent;  // index into nodes, or NoParent
+    };
+    constexpr size_t NoParent = static_cast<size_t>(-1);
+    std::vector<Node> nodes;
+    std::vector<Node> stack{{&source, NoParent}};
+    while (!stack.empty()) {  // depth first, siblings in order: the order a scene file creates
+        Node n = stack.back();
+        stack.pop_back();
+        size_t index = nodes.size();
+        nodes.push_back(n);
+        const auto& children = n.source->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, index});
+    }
+
     std::unordered_map<const HandleTarget*, HandleTarget*> remap;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;  // pre-order
-
-    std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src, GameObject* dstParent) {
+    pairs.reserve(nodes.size());
+    auto cloneOne = [&](const GameObject& src, GameObject* dstParent) {
         auto copy = std::make_unique<GameObject>(src.name());
         GameObject* dst = copy.get();
         dst->tag_ = src.tag_;
@@ -285,13 +307,15 @@ GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
         if (dstParent) dstParent->children_.push_back(dst);
         remap[&src] = dst;
         pairs.emplace_back(&src, dst);
-        for (const GameObject* child : src.children_) cloneTree(*child, dst);
         return dst;
     };
     // Build detached from the lifecycle: no notices until the whole copy is wired.
     bool wasLoaded = scene->loaded_;
     scene->loaded_ = false;
-    GameObject* root = cloneTree(source, parent);
+    std::vector<GameObject*> made;  // parents come before their children
+    made.reserve(nodes.size());
+    for (const Node& n : nodes) made.push_back(cloneOne(*n.source, n.parent == NoParent ? parent : made[n.parent]));
+    GameObject* root = made.front();
     root->name_ = source.name() + CloneSuffix;
     root->RefreshHierarchyActive();
 
@@ -335,6 +359,7 @@ GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
 
 GameObject* Runtime::Instantiate(const GameObject& source, Vector3 position, Quaternion rotation, GameObject* parent) {
     GameObject* o = Instantiate(source, parent);
+    if (!o) return nullptr;
     o->transform().SetPosition(position);
     o->transform().SetRotation(rotation);
     return o;

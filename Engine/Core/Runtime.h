@@ -80,6 +80,8 @@ public:
     // ---- Objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Deep copy with components and field values; references inside the copy point into the copy.
+    // A parent inside the source's own subtree (the source included) is refused with a logged
+    // error: the result is null.
     GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
     GameObject* Instantiate(const GameObject& source, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
     // Takes effect at the end of the frame (with a delay: the first frame in which it has passed).
