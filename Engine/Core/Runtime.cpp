@@ -54,8 +54,12 @@ uint64_t invokeSeq = 0;
 }  // namespace
 
 Runtime& Runtime::Get() {
-    static Runtime runtime;
-    return runtime;
+    // Never destroyed. Statics die in reverse order of creation, and most of those a scene's objects
+    // use (the handle table, the game's singletons, the log) are made after the runtime, so a runtime
+    // destroyed among them would tear its scenes down on freed memory. A process that exits with a
+    // scene loaded leaves it to the system; the orderly end of a run is Quit, then Reset.
+    static Runtime* const runtime = new Runtime();
+    return *runtime;
 }
 
 Runtime::Runtime() {
