@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -27,7 +28,9 @@ public:
 class RuntimeExitTest : public testhost::EngineTest {};
 
 TEST_F(RuntimeExitTest, TheProcessExitsCleanlyWithASceneLoaded) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: statics made in the usual order
+    // A fresh process, so the statics are made in the order a real run makes them.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             auto* root = Spawn("Keeper");
@@ -41,6 +44,7 @@ TEST_F(RuntimeExitTest, TheProcessExitsCleanlyWithASceneLoaded) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
