@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneLoader.h"
 #include "Engine/Core/TypeRegistry.h"
+#include "bench/PlainSpinner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,17 +31,6 @@ public:
     }
 };
 
-// The baseline: the same work through a plain loop of virtual calls.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void OnFrame() = 0;
-};
-struct PlainSpinner : PlainBase {
-    float angle = 0;
-    float speed = 1;
-    void OnFrame() override { angle += speed; }
-};
-
 std::map<std::string, double>& Results() {
     static std::map<std::string, double> results;
     return results;
@@ -62,8 +52,9 @@ void BM_RuntimeFrame(benchmark::State& state) {
 BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < ComponentCount; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    // The same work through a plain loop of virtual calls (see PlainSpinner.h).
+    std::vector<std::unique_ptr<bench::PlainBase>> objects;
+    for (int i = 0; i < ComponentCount; ++i) objects.push_back(bench::MakePlainSpinner());
     for (auto _ : state) {
         for (auto& o : objects) o->OnFrame();
         benchmark::ClobberMemory();
@@ -119,8 +110,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // With --benchmark_repetitions the medians are compared: the machine may be shared.
     auto& r = Results();
-    if (r.count("BM_RuntimeFrame") && r.count("BM_PlainVirtualLoop") && r["BM_PlainVirtualLoop"] > 0)
-        std::printf("frame of 10,000 components / plain virtual loop: %.2fx\n", r["BM_RuntimeFrame"] / r["BM_PlainVirtualLoop"]);
+    auto time = [&r](const std::string& name) {
+        if (auto it = r.find(name + "_median"); it != r.end()) return it->second;
+        auto it = r.find(name);
+        return it == r.end() ? 0.0 : it->second;
+    };
+    double engineFrame = time("BM_RuntimeFrame");
+    double plainLoop = time("BM_PlainVirtualLoop");
+    if (engineFrame > 0 && plainLoop > 0)
+        std::printf("frame of 10,000 components / plain virtual loop: %.2fx\n", engineFrame / plainLoop);
     return 0;
 }

@@ -10,8 +10,16 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && owner_->scene() && owner_->scene()->isLoaded()) Runtime::Get().OnComponentEnabledChanged(*this);
+    Runtime& runtime = Runtime::Get();
+    runtime.SyncDispatch(*this);
+    if (owner_ && owner_->scene() && owner_->scene()->isLoaded()) runtime.OnComponentEnabledChanged(*this);
 }
+
+// The base versions run only for types that do not override them: the first call takes the
+// component out of that stage for good.
+void Component::OnFixedStep() { Runtime::Get().LeaveStage(*this, StageFixed); }
+void Component::OnFrame() { Runtime::Get().LeaveStage(*this, StageFrame); }
+void Component::OnAfterFrame() { Runtime::Get().LeaveStage(*this, StageAfter); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 

@@ -5,6 +5,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,9 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedStep() { skipStage_ |= StageFixed; }
-    virtual void OnFrame() { skipStage_ |= StageFrame; }
-    virtual void OnAfterFrame() { skipStage_ |= StageAfter; }
+    virtual void OnFixedStep();
+    virtual void OnFrame();
+    virtual void OnAfterFrame();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
@@ -68,8 +69,9 @@ public:
 
     bool IsPendingDestroy() const { return pendingDestroy_ || owner_->IsPendingDestroy(); }
 
-    // Set by the runtime.
-    enum StageBits : unsigned { StageFixed = 1, StageFrame = 2, StageAfter = 4 };
+    // The runtime's per-frame stages, indices of stageSlot_.
+    enum DispatchStage : unsigned { StageFixed = 0, StageFrame = 1, StageAfter = 2, StageCount = 3 };
+    static constexpr uint32_t NoStageSlot = UINT32_MAX;
 
 private:
     friend class GameObject;
@@ -77,16 +79,17 @@ private:
     friend class SceneBuild;
 
     GameObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;     // OnCreate ran
-    bool enableSent_ = false;  // OnEnable ran without a matching OnDisable
-    bool started_ = false;
-    bool pendingDestroy_ = false;
-    bool buried_ = false;       // destroyed; pointer still valid until the end-of-frame sweep
-    bool startQueued_ = false;
-    unsigned skipStage_ = 0;
-    int priority_ = 0;
-    uint64_t order_ = 0;  // creation order, for stable stage order
+    // Index of this component's entry in each stage list, or NoStageSlot. The runtime rewrites it
+    // when entries move, and writes the entry's flags through it when this component changes state.
+    uint32_t stageSlot_[StageCount] = {NoStageSlot, NoStageSlot, NoStageSlot};
+    // One byte of flags: a small base keeps the components a frame walks close together.
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;     // OnCreate ran
+    bool enableSent_ : 1 = false;  // OnEnable ran without a matching OnDisable
+    bool started_ : 1 = false;
+    bool pendingDestroy_ : 1 = false;
+    bool buried_ : 1 = false;       // destroyed; pointer still valid until the end-of-frame sweep
+    bool startQueued_ : 1 = false;
 };
 
 }  // namespace engine

@@ -33,6 +33,11 @@ int MainThreadQueue::DrainReady() {
 }
 
 int MainThreadQueue::DrainAtMost(size_t count) {
+    {
+        // Most frames have nothing queued: skip building the batch (a deque allocates).
+        std::lock_guard lock(mutex_);
+        if (queue_.empty() || count == 0) return 0;
+    }
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard lock(mutex_);

@@ -22,7 +22,13 @@ void GameObject::SetLayerRecursively(int layer) {
 }
 
 void GameObject::RefreshHierarchyActive() {
-    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active != activeInHierarchy_) {
+        activeInHierarchy_ = active;
+        // The frame stages test a copy of this flag kept beside each component's entry.
+        Runtime& runtime = Runtime::Get();
+        for (const auto& c : components_) runtime.SyncDispatch(*c);
+    }
     for (GameObject* c : children_) c->RefreshHierarchyActive();
 }
 

@@ -3,8 +3,9 @@
 namespace engine {
 
 HandleTable& HandleTable::Get() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: a handle target freed by another static's destructor at exit still needs it.
+    static HandleTable* const table = new HandleTable();
+    return *table;
 }
 
 HandleTarget::HandleTarget() {

@@ -54,8 +54,12 @@ uint64_t invokeSeq = 0;
 }  // namespace
 
 Runtime& Runtime::Get() {
-    static Runtime runtime;
-    return runtime;
+    // Never destroyed. Statics die in reverse order of creation, and most of those a scene's objects
+    // use (the handle table, the game's singletons, the log) are made after the runtime, so a runtime
+    // destroyed among them would tear its scenes down on freed memory. A process that exits with a
+    // scene loaded leaves it to the system; the orderly end of a run is Quit, then Reset.
+    static Runtime* const runtime = new Runtime();
+    return *runtime;
 }
 
 Runtime::Runtime() {
@@ -264,13 +268,35 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
+    if (parent && parent->IsChildOf(source)) {
+        LogError("Instantiate", "cannot copy \"" + source.Path() + "\" into \"" + parent->Path() +
+                                    "\", which lies inside it; nothing is copied");
+        return nullptr;
+    }
     Scene* scene = parent ? parent->scene() : active_.get();
     if (!scene) scene = &CreateScene("Untitled");
 
+    // The source's subtree is listed before anything is made, so the copy never walks itself.
+    struct Node {
+        const GameObject* source;
+        size_t parent;  // index into nodes, or NoParent
+    };
+    constexpr size_t NoParent = static_cast<size_t>(-1);
+    std::vector<Node> nodes;
+    std::vector<Node> stack{{&source, NoParent}};
+    while (!stack.empty()) {  // depth first, siblings in order: the order a scene file creates
+        Node n = stack.back();
+        stack.pop_back();
+        size_t index = nodes.size();
+        nodes.push_back(n);
+        const auto& children = n.source->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, index});
+    }
+
     std::unordered_map<const HandleTarget*, HandleTarget*> remap;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;  // pre-order
-
-    std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src, GameObject* dstParent) {
+    pairs.reserve(nodes.size());
+    auto cloneOne = [&](const GameObject& src, GameObject* dstParent) {
         auto copy = std::make_unique<GameObject>(src.name());
         GameObject* dst = copy.get();
         dst->tag_ = src.tag_;
@@ -285,13 +311,15 @@ GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
         if (dstParent) dstParent->children_.push_back(dst);
         remap[&src] = dst;
         pairs.emplace_back(&src, dst);
-        for (const GameObject* child : src.children_) cloneTree(*child, dst);
         return dst;
     };
     // Build detached from the lifecycle: no notices until the whole copy is wired.
     bool wasLoaded = scene->loaded_;
     scene->loaded_ = false;
-    GameObject* root = cloneTree(source, parent);
+    std::vector<GameObject*> made;  // parents come before their children
+    made.reserve(nodes.size());
+    for (const Node& n : nodes) made.push_back(cloneOne(*n.source, n.parent == NoParent ? parent : made[n.parent]));
+    GameObject* root = made.front();
     root->name_ = source.name() + CloneSuffix;
     root->RefreshHierarchyActive();
 
@@ -335,6 +363,7 @@ GameObject* Runtime::Instantiate(const GameObject& source, GameObject* parent) {
 
 GameObject* Runtime::Instantiate(const GameObject& source, Vector3 position, Quaternion rotation, GameObject* parent) {
     GameObject* o = Instantiate(source, parent);
+    if (!o) return nullptr;
     o->transform().SetPosition(position);
     o->transform().SetRotation(rotation);
     return o;
@@ -396,26 +425,98 @@ void Runtime::SafeCall(Component& c, const char* callback, const std::function<v
 void Runtime::Create(Component& c) {
     if (c.created_) return;
     c.created_ = true;
-    c.order_ = nextOrder_++;
-    if (const TypeInfo* info = TypeRegistry::Get().OfComponent(c)) c.priority_ = info->priority;
-    InsertByPriority(fixedList_, &c);
-    InsertByPriority(frameList_, &c);
-    InsertByPriority(afterList_, &c);
+    EnterStages(c);
     SafeCall(c, "OnCreate", [&c] { c.OnCreate(); });
 }
 
-void Runtime::InsertByPriority(std::vector<Component*>& list, Component* c) {
-    // Creation order is increasing, so only a non-zero priority needs a search.
-    if (c->priority_ == 0 && (list.empty() || list.back()->priority_ <= 0)) {
-        list.push_back(c);
+// ---- Stage lists --------------------------------------------------------------------------------
+
+namespace {
+// Sweep a list once this many of its entries are dead, and at least a quarter of them.
+constexpr size_t MinDeadToSweep = 32;
+}  // namespace
+
+uint32_t Runtime::GateOf(const Component& c) {
+    if (c.buried_) return GateDead;
+    uint32_t gate = 0;
+    if (!c.started_) gate |= GateNotStarted;
+    if (!c.enabled_) gate |= GateDisabled;
+    if (!c.owner_ || !c.owner_->activeInHierarchy_) gate |= GateInactive;
+    return gate;
+}
+
+void Runtime::EnterStages(Component& c) {
+    if (dispatching_ > 0) {
+        arrivals_.push_back(&c);  // the running stage's array must not move
         return;
     }
-    auto it = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
-        if (a->priority_ != b->priority_) return a->priority_ < b->priority_;
-        return a->order_ < b->order_;
-    });
-    list.insert(it, c);
-    listsDirty_ = true;  // indices shifted under a running stage, if any
+    const TypeInfo* info = TypeRegistry::Get().OfComponent(c);
+    int32_t priority = info ? info->priority : 0;
+    for (unsigned s = 0; s < Component::StageCount; ++s) InsertIntoStage(s, c, priority);
+}
+
+void Runtime::InsertIntoStage(unsigned stage, Component& c, int32_t priority) {
+    auto& entries = stages_[stage].entries;
+    StageEntry entry{&c, GateOf(c), priority};
+    // Everything already listed was created earlier, so the new entry goes after every entry of its
+    // priority or less; with no priorities in play that is the end.
+    if (entries.empty() || entries.back().priority <= priority) {
+        c.stageSlot_[stage] = static_cast<uint32_t>(entries.size());
+        entries.push_back(entry);
+        return;
+    }
+    auto it = std::upper_bound(entries.begin(), entries.end(), priority,
+                               [](int32_t p, const StageEntry& e) { return p < e.priority; });
+    size_t at = static_cast<size_t>(it - entries.begin());
+    entries.insert(it, entry);
+    for (size_t i = at; i < entries.size(); ++i)
+        if (Component* moved = entries[i].component) moved->stageSlot_[stage] = static_cast<uint32_t>(i);
+}
+
+void Runtime::SyncDispatch(Component& c) {
+    uint32_t gate = GateOf(c);
+    for (unsigned s = 0; s < Component::StageCount; ++s)
+        if (uint32_t slot = c.stageSlot_[s]; slot != Component::NoStageSlot) stages_[s].entries[slot].gate = gate;
+}
+
+void Runtime::LeaveStage(Component& c, Component::DispatchStage stage) {
+    uint32_t slot = c.stageSlot_[stage];
+    if (slot == Component::NoStageSlot) return;
+    StageList& list = stages_[stage];
+    list.entries[slot] = StageEntry{nullptr, GateDead, list.entries[slot].priority};
+    c.stageSlot_[stage] = Component::NoStageSlot;
+    ++list.dead;
+}
+
+void Runtime::KillStageEntries(Component& c) {
+    for (unsigned s = 0; s < Component::StageCount; ++s)
+        if (c.stageSlot_[s] != Component::NoStageSlot) LeaveStage(c, static_cast<Component::DispatchStage>(s));
+}
+
+void Runtime::SweepStage(unsigned stage, bool always) {
+    StageList& list = stages_[stage];
+    auto& entries = list.entries;
+    if (list.dead == 0 || (!always && (list.dead < MinDeadToSweep || list.dead * 4 < entries.size()))) return;
+    size_t out = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].component) continue;
+        if (out != i) {
+            entries[out] = entries[i];
+            entries[out].component->stageSlot_[stage] = static_cast<uint32_t>(out);
+        }
+        ++out;
+    }
+    entries.resize(out);
+    list.dead = 0;
+}
+
+void Runtime::SettleStages() {
+    if (dispatching_ > 0) return;
+    for (unsigned s = 0; s < Component::StageCount; ++s) SweepStage(s, false);
+    std::vector<Component*> arrived;
+    arrived.swap(arrivals_);
+    for (Component* c : arrived)
+        if (!c->buried_) EnterStages(*c);
 }
 
 void Runtime::SendEnable(Component& c) {
@@ -507,6 +608,7 @@ void Runtime::RunStarts() {
             }
             c->started_ = true;
             c->startQueued_ = false;
+            SyncDispatch(*c);
             SafeCall(*c, "OnStart", [c] { c->OnStart(); });
         }
         bool anyReady = std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
@@ -515,32 +617,33 @@ void Runtime::RunStarts() {
     }
 }
 
-void Runtime::RunStage(std::vector<Component*>& list, unsigned bit, void (Component::*callback)()) {
-    bool skipped = false;
-    listsDirty_ = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c->buried_) continue;
-        if (c->skipStage_ & bit) {
-            skipped = true;
-            continue;
-        }
-        if (!c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+template <void (Component::*Callback)()>
+void Runtime::RunStage(StageList& list) {
+    // The array stays put for the whole stage (see EnterStages and SettleStages), so its address and
+    // length stay in registers; only the gate is read again after each call, since a callback may
+    // disable, deactivate or destroy anything. Nothing about a component is read before it is called.
+    ++dispatching_;
+    StageEntry* const entries = list.entries.data();
+    const size_t count = list.entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i].gate != 0) continue;
         try {
-            (c->*callback)();
+            (entries[i].component->*Callback)();
         } catch (const std::exception& e) {
-            LogException("Runtime", c->TypeName() + " on \"" + c->owner_->Path() + "\" threw: " + e.what());
+            ReportStageException(entries[i], e.what());
         } catch (...) {
-            LogException("Runtime", c->TypeName() + " on \"" + c->owner_->Path() + "\" threw an unknown exception");
-        }
-        if (listsDirty_) {
-            // A component with a priority was inserted before us: find our place again.
-            listsDirty_ = false;
-            auto it = std::find(list.begin(), list.end(), c);
-            i = static_cast<size_t>(it - list.begin());
+            ReportStageException(entries[i], nullptr);
         }
     }
-    if (skipped) std::erase_if(list, [bit](Component* c) { return (c->skipStage_ & bit) != 0; });
+    --dispatching_;
+    SettleStages();
+}
+
+void Runtime::ReportStageException(const StageEntry& entry, const char* what) {
+    // A callback that loaded a scene before throwing has freed itself: name nothing then.
+    std::string who = entry.component ? entry.component->TypeName() + " on \"" + entry.component->owner_->Path() + "\""
+                                      : std::string("a destroyed component");
+    LogException("Runtime", who + (what ? std::string(" threw: ") + what : std::string(" threw an unknown exception")));
 }
 
 // ---- Routines -----------------------------------------------------------------------------------
@@ -728,14 +831,14 @@ void Runtime::Bury(Component* c) {
     CancelInvoke(*c, {});
     c->buried_ = true;
     c->pendingDestroy_ = true;
+    KillStageEntries(*c);
 }
 
 void Runtime::CompactLists() {
     auto buried = [](Component* c) { return c->buried_; };
-    std::erase_if(fixedList_, buried);
-    std::erase_if(frameList_, buried);
-    std::erase_if(afterList_, buried);
     std::erase_if(pendingStarts_, buried);
+    std::erase_if(arrivals_, buried);
+    SettleStages();
     // Stopped routines of buried components are destroyed now, while their owners still exist.
     DestroyStoppedRoutines();
 }
@@ -886,14 +989,14 @@ void Runtime::Frame(float unscaledDelta) {
         fixedAccumulator_ -= Time::fixedDeltaTime_;
         ++fixedStepCount;
         Time::inFixedStep_ = true;
-        RunStage(fixedList_, Component::StageFixed, &Component::OnFixedStep);
+        RunStage<&Component::OnFixedStep>(stages_[Component::StageFixed]);
         RunHooks(Stage::Physics);
         ResumeRoutines(RoutineWait::Kind::FixedStep);
         Time::inFixedStep_ = false;
     }
 
     // 3. Frame callbacks
-    RunStage(frameList_, Component::StageFrame, &Component::OnFrame);
+    RunStage<&Component::OnFrame>(stages_[Component::StageFrame]);
 
     // 4. Resumption
     MainThread().DrainReady();
@@ -906,7 +1009,7 @@ void Runtime::Frame(float unscaledDelta) {
     RunHooks(Stage::Animation);
 
     // 6. After-frame
-    RunStage(afterList_, Component::StageAfter, &Component::OnAfterFrame);
+    RunStage<&Component::OnAfterFrame>(stages_[Component::StageAfter]);
     RunHooks(Stage::AfterFrame);
 
     // 7. End of frame
@@ -953,9 +1056,10 @@ void Runtime::Reset() {
     routines_.clear();
     invokes_.clear();
     destroys_.clear();
-    fixedList_.clear();
-    frameList_.clear();
-    afterList_.clear();
+    // Every component is gone, so every entry is dead.
+    if (dispatching_ == 0)
+        for (auto& list : stages_) list = StageList{};
+    arrivals_.clear();
     pendingStarts_.clear();
     pendingScene_.clear();
     pendingAsync_.reset();

@@ -6,6 +6,7 @@
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ public:
     // ---- Objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Deep copy with components and field values; references inside the copy point into the copy.
+    // A parent inside the source's own subtree (the source included) is refused with a logged
+    // error: the result is null.
     GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
     GameObject* Instantiate(const GameObject& source, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
     // Takes effect at the end of the frame (with a delay: the first frame in which it has passed).
@@ -137,6 +140,11 @@ public:
     void OnComponentAttached(Component& c);
     void OnComponentEnabledChanged(Component& c);
     void OnActivationChanged(GameObject& object, bool nowActive);
+    // Brings a component's stage entries in line with its started, enabled, active and buried
+    // state. Called by every change of one of them.
+    void SyncDispatch(Component& c);
+    // The base (no-op) version of a stage callback ran: the component leaves that stage.
+    void LeaveStage(Component& c, Component::DispatchStage stage);
     // Catches and logs exceptions thrown by a callback, with the object path and component type.
     void SafeCall(Component& c, const char* callback, const std::function<void()>& fn);
 
@@ -151,10 +159,45 @@ private:
         std::function<void()> fn;
     };
 
+    // Stage lists. Each stage keeps a dense array of the components that may want its callback, in
+    // stage order (priority, then creation). The flags the loop tests sit in the entry beside the
+    // pointer, so a frame reads one array and touches a component only to call it; the component
+    // knows its entry's index (stageSlot_) and the runtime rewrites the flags whenever the
+    // component or its object changes state. A component that leaves a stage, or is destroyed,
+    // leaves a dead entry (null pointer) that is swept once dead entries make up a quarter of the
+    // list. While a stage runs its array never moves: new components wait in arrivals_ and sweeps
+    // wait for the end of the stage.
+    // Rejected: testing the flags on the component (the loop would read freed or idle components,
+    // and the object's active flag is one more pointer away), and listing only callable components
+    // (each enable or disable would move entries to keep the order).
+    enum Gate : uint32_t {
+        GateNotStarted = 1,
+        GateDisabled = 2,
+        GateInactive = 4,  // the object is not active in the hierarchy
+        GateDead = 8,      // destroyed, or left the stage: the pointer is null
+    };
+    struct StageEntry {
+        Component* component;
+        uint32_t gate;  // zero: the callback runs
+        int32_t priority;
+    };
+    struct StageList {
+        std::vector<StageEntry> entries;
+        size_t dead = 0;
+    };
+
     void RunHooks(Stage stage);
     void NotifyAll(const char* callback, const std::function<void(Component&)>& fn);
     void RunStarts();
-    void RunStage(std::vector<Component*>& list, unsigned bit, void (Component::*callback)());
+    template <void (Component::*Callback)()>
+    void RunStage(StageList& list);
+    void ReportStageException(const StageEntry& entry, const char* what);
+    void EnterStages(Component& c);
+    void InsertIntoStage(unsigned stage, Component& c, int32_t priority);
+    void KillStageEntries(Component& c);
+    void SweepStage(unsigned stage, bool always);
+    void SettleStages();
+    static uint32_t GateOf(const Component& c);
     void ResumeRoutines(RoutineWait::Kind phase);
     void ReportRoutineError(RoutineEntry& e);
     void DestroyStoppedRoutines();
@@ -172,7 +215,6 @@ private:
     void Create(Component& c);
     void SendEnable(Component& c);
     void SendDisable(Component& c);
-    void InsertByPriority(std::vector<Component*>& list, Component* c);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -185,11 +227,10 @@ private:
     bool tearingDown_ = false;
     Scene* startingScene_ = nullptr;
 
-    std::vector<Component*> fixedList_, frameList_, afterList_;
+    StageList stages_[Component::StageCount];
+    std::vector<Component*> arrivals_;  // created while a stage ran; entered when it ends
+    int dispatching_ = 0;               // stages running (their arrays must not move)
     std::vector<Component*> pendingStarts_;
-    std::vector<Component*> graveyard_;
-    bool listsDirty_ = false;
-    uint64_t nextOrder_ = 1;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -89,4 +89,59 @@ TEST_F(InstantiateTest, FindByPathIgnoresInactiveAndChildFindIncludesThem) {
     EXPECT_NE(scene->FindByPath("UI/Panel/Button"), nullptr);
 }
 
+// A row template whose list was wired into the template itself: copying it there would copy the
+// copy, for ever. The copy is refused, logged, and the scene is left as it was.
+struct InsideTargetCase {
+    const char* name;
+    const char* parentPath;  // relative to the template; empty: the template itself
+};
+
+class InstantiateInsideTest : public InstantiateTest, public ::testing::WithParamInterface<InsideTargetCase> {};
+
+TEST_P(InstantiateInsideTest, ACopyIntoItsOwnSubtreeIsRefused) {
+    auto* row = Spawn("Row");
+    auto* label = Spawn("Label", row);
+    Spawn("Icon", Spawn("Frame", label));
+    row->AddComponent<Chest>()->lid = label;
+    std::string path = GetParam().parentPath;
+    auto* parent = path.empty() ? row : row->Find(path);
+    ASSERT_NE(parent, nullptr);
+    size_t before = engine::Runtime::Get().activeScene()->objects().size();
+
+    EXPECT_EQ(engine::Instantiate(*row, parent), nullptr);
+    EXPECT_EQ(engine::Runtime::Get().Instantiate(*row, {1, 2, 3}, engine::Quaternion::Identity(), parent), nullptr);
+    EXPECT_EQ(engine::Runtime::Get().activeScene()->objects().size(), before);
+    EXPECT_EQ(logs.Count("cannot copy \"Row\" into \"" + parent->Path() + "\""), 2);
+    Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, InstantiateInsideTest,
+                         ::testing::Values(InsideTargetCase{"Itself", ""}, InsideTargetCase{"Child", "Label"},
+                                           InsideTargetCase{"Grandchild", "Label/Frame"},
+                                           InsideTargetCase{"Leaf", "Label/Frame/Icon"}),
+                         [](const ::testing::TestParamInfo<InsideTargetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InstantiateTest, ACopyUnderTheSourcesOwnParentCopiesTheSubtreeOnceInOrder) {
+    auto* list = Spawn("List");
+    auto* row = Spawn("Row", list);
+    auto* label = Spawn("Label", row);
+    Spawn("Text", label);
+    Spawn("Icon", row);
+    row->AddComponent<Chest>()->lid = label;
+
+    auto* copy = engine::Instantiate(*row, list);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->GetChild(1), copy);
+    ASSERT_EQ(copy->childCount(), 2);
+    EXPECT_EQ(copy->GetChild(0)->name(), "Label");
+    EXPECT_EQ(copy->GetChild(1)->name(), "Icon");
+    ASSERT_EQ(copy->GetChild(0)->childCount(), 1);
+    EXPECT_EQ(copy->GetComponent<Chest>()->lid.Get(), copy->GetChild(0));
+    // Created depth first, as a scene file would: scene-wide look-ups keep that order.
+    std::vector<std::string> names;
+    for (const auto& o : engine::Runtime::Get().activeScene()->objects()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"List", "Row", "Label", "Text", "Icon", "Row(Clone)", "Label", "Text", "Icon"}));
+}
+
 }  // namespace
