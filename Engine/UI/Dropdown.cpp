@@ -54,10 +54,12 @@ void Dropdown::Show() {
     if (expanded_ || !IsInteractable()) return;
     expanded_ = true;
     if (GameObject* tmpl = listTemplate.Get()) {
-        GameObject* copy = Runtime::Get().Instantiate(*tmpl, gameObject().parent() ? gameObject().parent() : nullptr);
-        copy->SetName("Dropdown List");
-        copy->SetActive(true);
-        list_ = Ref<GameObject>(copy);
+        // Null when refused (the parent lies inside the template); the refusal is logged.
+        if (GameObject* copy = Runtime::Get().Instantiate(*tmpl, gameObject().parent() ? gameObject().parent() : nullptr)) {
+            copy->SetName("Dropdown List");
+            copy->SetActive(true);
+            list_ = Ref<GameObject>(copy);
+        }
     }
     Observe(ObservationKind::Popup, gameObject().name() + ": list shown");
 }

@@ -516,6 +516,7 @@ void Vorlun_GameManager::ShowQuickMessage(const std::string& message, const std:
         return;
     }
     engine::GameObject* row = engine::Runtime::Get().Instantiate(*prefab, popups.QuickMessageContent.Get());
+    if (!row) return;  // refused and logged: the content lies inside the template
     row->SetActive(true);
     Notifications.emplace_back(row);
     if (auto* note = row->GetComponent<UI::Notification>()) {
@@ -546,6 +547,7 @@ void Vorlun_GameManager::ShowHintPopup(const std::string& text, float time,
                 break;
             }
             engine::GameObject* row = engine::Runtime::Get().Instantiate(*prefab, popups.HintTipsContent.Get());
+            if (!row) break;  // refused and logged: the content lies inside the template
             row->SetActive(true);
             HintTipsList.emplace_back(row);
             ++spawned;

@@ -99,6 +99,7 @@ void FloatingIconManager::AddFloatingIcon(engine::GameObject* object) {
     const engine::Vector3 screen = camera->WorldToScreenPoint(object->transform().position());
     engine::GameObject* spawned = engine::Runtime::Get().Instantiate(*prefab, screen, engine::Quaternion::Identity(),
                                                                      FloatingIconUI.Get());
+    if (!spawned) return;  // refused and logged: the parent lies inside the template
     spawned->SetActive(true);
     auto* icon = spawned->GetComponent<UI::FloatingIcon>();
     if (!icon) {

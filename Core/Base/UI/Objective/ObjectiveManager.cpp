@@ -115,6 +115,7 @@ void ObjectiveManager::SpawnRow(ObjectiveModel& model) {
         return;
     }
     engine::GameObject* row = engine::Instantiate(*prefab, list);
+    if (!row) return;  // refused and logged: the list lies inside its own row template
     row->SetActive(true);
     SetRowText(row, ProgressText(model));
     model.objective = row;
@@ -223,6 +224,7 @@ void ObjectiveManager::PushObjectiveText(const std::string& text, float time, bo
         return;
     }
     engine::GameObject* notice = engine::Instantiate(*prefab, parent);
+    if (!notice) return;  // refused and logged: the parent lies inside the template
     notice->SetActive(true);
     if (auto* notification = notice->GetComponent<UI::Notification>()) {
         notification->SetMessage(text, time, nullptr, upper);

@@ -279,6 +279,19 @@ TEST_F(ObjectiveManagerTest, NoRowOrNoticeShowsThePlaceholders) {
     EXPECT_EQ(Rows().back(), "Find the fuses 1/3") << "before the list's first refresh too";
 }
 
+TEST_F(ObjectiveManagerTest, AListInsideItsOwnRowTemplateIsRefusedAndThePlayGoesOn) {
+    // One wrong reference in a scene: the list points into the row template it copies from.
+    auto* m = MakeManager();
+    m->ObjectivesUI = rowTemplate->children().front();
+    m->PushObjectivesUI = noticeTemplate->children().front();
+    m->AddObjective(Exit, 3, false);
+    Step(3);
+    EXPECT_EQ(rowTemplate->children().size(), 1u) << "nothing was copied into the template";
+    EXPECT_EQ(noticeTemplate->children().size(), 1u);
+    EXPECT_FALSE(logs.Errors().empty());
+    EXPECT_TRUE(m->ContainsObjective(Exit)) << "the objective is still given, only its row is missing";
+}
+
 TEST_F(ObjectiveManagerTest, TextsWithStrayBracesShowAsWritten) {
     auto table = Table();
     table->Objectives.push_back({"Odd", "", "Open the {red} door {0}/{1} }{", 2, 20, ""});
