@@ -10,6 +10,8 @@ class Time {
 public:
     static constexpr float DefaultFixedDelta = 0.02f;
     static constexpr float DefaultMaximumDelta = 1.0f / 3.0f;
+    // A larger scale would make each frame run thousands of physics steps and stall the game.
+    static constexpr float MaximumTimeScale = 100.0f;
 
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -22,8 +24,8 @@ public:
     static bool inFixedStep() { return inFixedStep_; }
 
     static float timeScale() { return timeScale_; }
-    // Negative scales are clamped to 0.
-    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Clamped to 0..MaximumTimeScale; a scale that is not a number is refused with a logged error.
+    static void SetTimeScale(float scale);
     static float maximumDeltaTime() { return maximumDeltaTime_; }
     static void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
     // Recorded only: the headless loop runs at whatever rate its host drives it.
