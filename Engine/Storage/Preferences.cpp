@@ -37,27 +37,6 @@ std::string Shorten(std::string_view text, std::size_t max = 80) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-// The parser's message for a text that is not JSON. Only run after a failed parse.
-struct ParseError : nlohmann::json_sax<nlohmann::json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
-        message = "not JSON at byte " + std::to_string(position) + " (" + Shorten(e.what(), 160) + ")";
-        return false;
-    }
-};
-
 // Collects why entries were dropped: the first few by name, then only a count.
 class BadEntries {
 public:
@@ -121,9 +100,10 @@ void Preferences::Load() {
     // A sorted map rather than ordered_json: its key look-up keeps a large file's parse n log n.
     nlohmann::json root = nlohmann::json::parse(text.value, nullptr, false);
     if (root.is_discarded()) {
-        ParseError error;
-        nlohmann::json::sax_parse(text.value, &error);
-        return unreadable(error.message.empty() ? "not JSON" : error.message);
+        // Parsed again only to say where and why: the checked parser names the line and column.
+        nlohmann::ordered_json ignored;
+        const JsonStatus status = Json::Parse(text.value, ignored);
+        return unreadable(status ? "not JSON" : "not JSON: " + status.message);
     }
     if (!root.is_object()) return unreadable("not a JSON object");
 
