@@ -13,6 +13,7 @@
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/Tween/Tweens.h"
 #include "Engine/UI/UITypes.h"
 
 #include <chrono>
@@ -32,6 +33,7 @@ void InstallFacilities() {
     // After the physics hook, so tasks waiting for a fixed step see its trigger callbacks.
     rt.AddHook(Stage::Physics, [] { TaskScheduler::Instance().OnFixedStep(); });
     rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Tweens::Install();
     InstallAudio();
     InstallAnimation();
     InstallUI();
