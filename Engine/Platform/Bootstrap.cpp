@@ -15,6 +15,7 @@
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Engine/Tween/Tweens.h"
 #include "Engine/UI/UITypes.h"
+#include "Engine/UIDocument/UIDocument.h"
 
 #include <chrono>
 #include <thread>
@@ -37,6 +38,7 @@ void InstallFacilities() {
     InstallAudio();
     InstallAnimation();
     InstallUI();
+    UIDocument::Install();
 }
 
 void SetApplicationPaused(bool paused) {
