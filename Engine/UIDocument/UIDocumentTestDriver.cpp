@@ -27,8 +27,10 @@ bool UIDocumentTestDriver::PointerUpAt(Vector2 panelPoint) {
 
 bool UIDocumentTestDriver::PressAt(Vector2 panelPoint) {
     if (!PointerDownAt(panelPoint)) return false;
-    // The down may have closed what was there; the release goes wherever the point now lands.
-    return UIDocument::DispatchPointer(PointerEvent::Type::Up, panelPoint) || true;
+    // The down may have closed what was there: the release goes wherever the point now lands, and
+    // finding nothing then is no failure of the press.
+    (void)UIDocument::DispatchPointer(PointerEvent::Type::Up, panelPoint);
+    return true;
 }
 
 bool UIDocumentTestDriver::Press(const VisualElement& element) {

@@ -453,3 +453,21 @@ TEST_F(TweenTest, AdvancesAfterRoutinesInTheResumptionStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, ATweenStartedByAnotherOnesCompletionTakesItsFirstStepNextFrame) {
+    std::shared_ptr<engine::FloatTween> second;
+    auto first = Tweens::To(0, 1, 0.1f, [](float) {});
+    first->OnComplete([&] {
+        second = Tweens::To(0, 1, 0.2f, [this](float v) { value = v; });
+        second->SetEase(Ease::Linear);
+    });
+    Step();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(value, -1) << "not advanced in the frame that made it";
+    Step();
+    EXPECT_NEAR(value, 0.5f, 1e-5f);
+}
+
+}  // namespace

@@ -400,3 +400,39 @@ TEST_F(UIDocumentTest, ElementTweensEndSilentlyWithTheirDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIDocumentTest, ElementsMoveBetweenParentsAndNeverUnderThemselves) {
+    auto a = std::make_shared<VisualElement>();
+    auto b = std::make_shared<VisualElement>();
+    auto c = std::make_shared<VisualElement>();
+    a->SetName("a");
+    b->SetName("b");
+    c->SetName("c");
+    a->Add(b);
+    b->Add(c);
+    a->Add(c);  // moves: one parent at a time
+    EXPECT_EQ(c->parent(), a.get());
+    EXPECT_EQ(b->childCount(), 0u);
+    EXPECT_EQ(a->childCount(), 2u);
+    c->Add(a);
+    EXPECT_EQ(a->parent(), nullptr) << "an ancestor is refused";
+    EXPECT_TRUE(logs.Contains("cannot be added under itself"));
+    EXPECT_EQ(&c->Root(), a.get());
+    int calls = 0;
+    int token = c->RegisterPointerDown([&](engine::PointerEvent&) { ++calls; });
+    engine::PointerEvent e;
+    c->HandlePointer(e);
+    c->Unregister(token);
+    c->HandlePointer(e);
+    EXPECT_EQ(calls, 1);
+    a->Remove(*c);
+    EXPECT_EQ(c->parent(), nullptr);
+    std::weak_ptr<VisualElement> weakB = b;
+    b.reset();
+    a->Clear();
+    EXPECT_TRUE(weakB.expired()) << "the parent held the last reference";
+}
+
+}  // namespace
