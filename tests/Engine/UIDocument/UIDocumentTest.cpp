@@ -436,3 +436,30 @@ TEST_F(UIDocumentTest, ElementsMoveBetweenParentsAndNeverUnderThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+class WidthWatcher : public engine::Component {
+public:
+    engine::UIDocument* doc = nullptr;
+    std::vector<float> onFrame;
+    void OnFrame() override { onFrame.push_back(doc->rootVisualElement().worldBound().width); }
+};
+
+TEST_F(UIDocumentTest, LayoutRunsAfterTheFrameCallbacksAndOnlyForLiveDocuments) {
+    auto* doc = Document("");
+    auto* watcher = Spawn("Watcher")->AddComponent<WidthWatcher>();
+    watcher->doc = doc;
+    Step(2);
+    ASSERT_EQ(watcher->onFrame.size(), 2u);
+    EXPECT_TRUE(std::isnan(watcher->onFrame[0])) << "the first frame's callbacks run before its layout";
+    EXPECT_EQ(watcher->onFrame[1], 1920.0f);
+
+    auto* off = Document(R"(<VisualElement name="Cover" style="width: 100%; height: 100%"/>)", 9, "Off");
+    off->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(std::isnan(Named(off, "Cover").layout().width)) << "a disabled document is not laid out";
+    EXPECT_FALSE(UIDocumentTestDriver::PressAt({10, 10})) << "nor hit";
+}
+
+}  // namespace
