@@ -13,7 +13,9 @@
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/Tween/Tweens.h"
 #include "Engine/UI/UITypes.h"
+#include "Engine/UIDocument/UIDocument.h"
 
 #include <chrono>
 #include <thread>
@@ -32,9 +34,11 @@ void InstallFacilities() {
     // After the physics hook, so tasks waiting for a fixed step see its trigger callbacks.
     rt.AddHook(Stage::Physics, [] { TaskScheduler::Instance().OnFixedStep(); });
     rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Tweens::Install();
     InstallAudio();
     InstallAnimation();
     InstallUI();
+    UIDocument::Install();
 }
 
 void SetApplicationPaused(bool paused) {

@@ -15,6 +15,7 @@
 #include "Engine/Platform/SimulatedGamingServices.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/Tween/Tweens.h"
 #include "Core/GameTypes.h"
 #include "Sdk/SdkTypes.h"
 
@@ -72,6 +73,7 @@ void EnsureProcessSetUp() {
 namespace {
 void ResetFacilities() {
     engine::TaskScheduler::Instance().Reset();
+    engine::Tweens::Reset();
     engine::Input().Reset();
     engine::HttpClient::Instance().UseFakeTransport();
     engine::Application::Install(std::make_unique<engine::SimulatedApplication>());

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// The document component for the type registry, and the built-in element kinds: VisualElement,
+// TemplateContainer, TextElement, Label, Button.
+void RegisterUIDocumentTypes();
+
+}  // namespace engine
