@@ -10,6 +10,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Rendering/RenderingTypes.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
@@ -34,6 +35,7 @@ void InstallFacilities() {
     rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
     InstallAudio();
     InstallAnimation();
+    InstallRendering();
     InstallUI();
 }
 
