@@ -1,11 +1,13 @@
 #include "Engine/Animation/Animation.h"
 #include "Engine/Animation/AnimationTypes.h"
 #include "Engine/Core/Assets.h"
+#include "Engine/Core/SceneLoader.h"
 #include "Engine/Core/Time.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -275,6 +277,25 @@ TEST_F(AnimationTest, ClipsFromDataMoveAndTurnTheirObject) {
     Step(4);
     EXPECT_NEAR(object->transform().localEulerAngles().y, 90, 1e-3);
     EXPECT_FALSE(a->isPlaying());
+}
+
+TEST_F(AnimationTest, APlayerFromATemplateNamesItsClipsAndPlaysItsDefault) {
+    engine::Assets::SetRoot(tempRoot);
+    std::filesystem::create_directories(tempRoot / "Templates");
+    std::ofstream(tempRoot / "Bob.json") << R"({"type": "AnimationClip", "fields": {"length": 0.5,
+        "localPosition": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 1, 0]}]}})";
+    std::ofstream(tempRoot / "Templates" / "Arms.json") << R"({"id": 1, "name": "Arms",
+        "components": [{"type": "Animation", "fields": {"clip": {"$asset": "Bob"}, "wrapMode": 2,
+            "clips": [{"name": "ArmsWalk", "clip": {"$asset": "Bob"}}, {"name": "ArmsRun", "clip": {"$asset": "Bob"}}]}}]})";
+    NewScene();
+    auto* arms = engine::SceneLoader::InstantiateTemplate("Templates/Arms");
+    ASSERT_NE(arms, nullptr) << logs.Dump();
+    auto* a = arms->GetComponent<engine::Animation>();
+    Step(6);
+    EXPECT_EQ(a->GetClipCount(), 2) << "the default clip is listed already";
+    EXPECT_TRUE(a->IsPlaying("ArmsWalk")) << "the first entry of the default clip";
+    EXPECT_FALSE(a->IsPlaying("ArmsRun"));
+    EXPECT_NEAR(arms->transform().localPosition().y, 0.5f, 1e-5) << "looping: 0.75 s into a 0.5 s clip";
 }
 
 }  // namespace
