@@ -1,5 +1,6 @@
 #include "Engine/Animation/AnimationTypes.h"
 
+#include "Engine/Animation/Animation.h"
 #include "Engine/Animation/AnimationClip.h"
 #include "Engine/Animation/AnimationEvent.h"
 #include "Engine/Animation/Animator.h"
@@ -14,6 +15,7 @@ namespace engine {
 void RegisterAnimationTypes() {
     TypeRegistry& r = TypeRegistry::Get();
     r.Add<AnimationEvent>("AnimationEvent");
+    r.Add<AnimationClip::VectorKey>("AnimationVectorKey");
     r.Add<AnimationClip>("AnimationClip");
     r.Add<StateMachineBehaviour>("StateMachineBehaviour");
     r.Add<AnimatorController::Parameter>("AnimatorParameter");
@@ -23,6 +25,8 @@ void RegisterAnimationTypes() {
     r.Add<AnimatorController::Layer>("AnimatorLayer");
     r.Add<AnimatorController>("AnimatorController");
     r.Add<Animator>("Animator");
+    r.Add<Animation::NamedClip>("AnimationNamedClip");
+    r.Add<Animation>("Animation");
 }
 
 void InstallAnimation() {
@@ -30,6 +34,7 @@ void InstallAnimation() {
     if (installed) return;
     installed = true;
     Runtime::Get().AddHook(Stage::Animation, [] { Animator::EvaluateAll(Time::deltaTime()); });
+    Runtime::Get().AddHook(Stage::Animation, [] { Animation::EvaluateAll(Time::deltaTime()); });
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Rendering/RenderingTypes.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
@@ -37,6 +38,7 @@ void InstallFacilities() {
     Tweens::Install();
     InstallAudio();
     InstallAnimation();
+    InstallRendering();
     InstallUI();
     UIDocument::Install();
 }

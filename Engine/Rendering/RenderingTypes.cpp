@@ -1,5 +1,7 @@
 #include "Engine/Rendering/RenderingTypes.h"
 
+#include "Engine/Core/ResetHooks.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Rendering/AmbientOcclusion.h"
 #include "Engine/Rendering/Bloom.h"
@@ -11,8 +13,11 @@
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/MotionBlur.h"
+#include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/PostProcessProfile.h"
+#include "Engine/Rendering/RenderStub.h"
 #include "Engine/Rendering/Renderer.h"
+#include "Engine/Rendering/SkinnedMeshRenderer.h"
 #include "Engine/Rendering/Texture.h"
 #include "Engine/Rendering/Vignette.h"
 #include "Engine/Rendering/Volume.h"
@@ -31,6 +36,8 @@ void RegisterRenderingTypes() {
     r.Add<Camera>("Camera");
     r.Add<Renderer>("Renderer");
     r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    r.Add<ParticleSystem>("ParticleSystem");
     r.Add<Light>("Light");
     r.Add<FloatParameter>("FloatParameter");
     r.Add<IntParameter>("IntParameter");
@@ -45,6 +52,14 @@ void RegisterRenderingTypes() {
     r.Add<Vignette>("Vignette");
     r.Add<PostProcessProfile>("PostProcessProfile");
     r.Add<Volume>("PostProcessVolume");
+}
+
+void InstallRendering() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
+    RegisterResetHook([] { RenderStub::Reset(); });
 }
 
 }  // namespace engine

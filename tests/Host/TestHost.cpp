@@ -11,6 +11,7 @@
 #include "Engine/Math/Random.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/CursorSimulator.h"
 #include "Engine/Platform/SimulatedApplication.h"
 #include "Engine/Platform/SimulatedGamingServices.h"
 #include "Engine/Storage/Paths.h"
@@ -78,6 +79,7 @@ void ResetFacilities() {
     engine::HttpClient::Instance().UseFakeTransport();
     engine::Application::Install(std::make_unique<engine::SimulatedApplication>());
     engine::GamingServices::Install(std::make_unique<engine::SimulatedGamingServices>());
+    engine::Cursor::Install(std::make_unique<engine::CursorSimulator>());
     engine::GlobalRandom().Seed(engine::Random::DefaultSeed, engine::Random::DefaultStream);
 }
 }  // namespace
