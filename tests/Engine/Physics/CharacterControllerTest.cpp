@@ -345,6 +345,16 @@ TEST_F(CharacterControllerTest, ABodyMovedIntoTheCapsuleIsLeftOnTheNextMove) {
     EXPECT_NEAR(Pos().x, -0.1f, Tolerance);
 }
 
+TEST_F(CharacterControllerTest, TheCapsuleStaysUprightWhateverTheObjectsRotation) {
+    player->transform().SetRotation(engine::Quaternion::Euler(90, 30, 0));
+    auto top = engine::Physics::Raycast({0, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->collider, controller);
+    EXPECT_NEAR(top->point.y, RestY + Height / 2, Tolerance);
+    EXPECT_EQ(int(controller->Move({0, -0.1f, 0})), int(CollisionFlags::Below));
+    EXPECT_NEAR(Pos().y, RestY, Tolerance);
+}
+
 // ---- Triggers and the layer matrix
 
 TEST_F(CharacterControllerTest, TriggerVolumesSeeTheControllerEnterAndLeave) {
