@@ -3,15 +3,15 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/IControllerHitListener.h"
 #include "Engine/Physics/Physics.h"
-#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/Physics/SphereCollider.h"
 #include "tests/Engine/Physics/PhysicsTestBase.h"
 #include "tests/Host/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
