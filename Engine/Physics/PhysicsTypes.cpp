@@ -6,6 +6,7 @@
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/CollisionMesh.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -22,6 +23,7 @@ void RegisterPhysicsTypes() {
     r.Add<SphereCollider>("SphereCollider");
     r.Add<CapsuleCollider>("CapsuleCollider");
     r.Add<MeshCollider>("MeshCollider");
+    r.Add<CharacterController>("CharacterController");
     r.Add<Rigidbody>("Rigidbody");
 }
 

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Registers the physics components and assets (BoxCollider, SphereCollider, CapsuleCollider,
-// MeshCollider, Rigidbody, CollisionMesh).
+// MeshCollider, CharacterController, Rigidbody, CollisionMesh).
 void RegisterPhysicsTypes();
 // Steps the physics world in the fixed stage. Safe to call more than once.
 void InstallPhysics();

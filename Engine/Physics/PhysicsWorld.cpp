@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/ICollisionListener.h"
 #include "Engine/Physics/ITriggerListener.h"
@@ -220,6 +221,13 @@ struct PhysicsWorld::Impl {
                 default: return std::make_unique<btCapsuleShape>(r, h);
             }
         }
+        if (auto* character = dynamic_cast<CharacterController*>(&c)) {
+            Vector3 center;
+            float r, h;
+            character->WorldCapsule(center, r, h);
+            r = std::max(r, MinimumExtent);
+            return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+        }
         if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) return BuildMesh(cp, *mesh, s);
         return nullptr;
     }
@@ -276,11 +284,27 @@ struct PhysicsWorld::Impl {
         } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
             k.insert(k.end(), {capsule->center.x, capsule->center.y, capsule->center.z, capsule->radius, capsule->height,
                                double(capsule->direction)});
+        } else if (auto* character = dynamic_cast<const CharacterController*>(&c)) {
+            k.insert(k.end(), {character->center.x, character->center.y, character->center.z, character->radius,
+                               character->height});
         } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
             k.insert(k.end(), {double(reinterpret_cast<uintptr_t>(mesh->mesh.get())), double(mesh->meshVertices().size()),
                                double(mesh->meshTriangles().size()), double(mesh->convex)});
         }
         return k;
+    }
+
+    static bool IsCharacter(const ColliderProxy& cp) { return cp.collider->kind() == ColliderKind::Character; }
+
+    // The controller's capsule stays upright whatever its object's rotation.
+    static btTransform ProxyPose(const ColliderProxy& cp) {
+        if (auto* character = dynamic_cast<const CharacterController*>(cp.collider)) {
+            Vector3 center;
+            float r, h;
+            character->WorldCapsule(center, r, h);
+            return btTransform(btQuaternion::getIdentity(), ToBt(center));
+        }
+        return ObjectPose(cp.collider->transform()) * cp.offset;
     }
 
     // ---- Colliders
@@ -311,7 +335,7 @@ struct PhysicsWorld::Impl {
         cp.body = bp;
         cp.shape = BuildShape(cp);
         if (!cp.shape) return;
-        cp.pose = ObjectPose(c.transform()) * cp.offset;
+        cp.pose = ProxyPose(cp);
         std::unique_ptr<btCollisionObject> q;
         if (cp.trigger) {
             q = std::make_unique<btPairCachingGhostObject>();
@@ -435,7 +459,8 @@ struct PhysicsWorld::Impl {
         for (auto& cpPtr : colliders) {
             ColliderProxy& cp = *cpPtr;
             Collider& c = *cp.collider;
-            Rigidbody* rb = c.attachedRigidbody();
+            // The controller's capsule is never part of a body: it moves only by Move and transform writes.
+            Rigidbody* rb = c.kind() == ColliderKind::Character ? nullptr : c.attachedRigidbody();
             BodyProxy* bp = rb ? rb->proxy_ : nullptr;
             std::vector<double> key = ShapeKey(c);
             if (key != cp.key || bp != cp.body) {
@@ -443,7 +468,7 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             if (!cp.shape) continue;
-            btTransform pose = ObjectPose(c.transform()) * cp.offset;
+            btTransform pose = ProxyPose(cp);
             if (SamePose(pose, cp.pose)) continue;
             cp.pose = pose;
             cp.queryObject->setWorldTransform(pose);
@@ -645,7 +670,8 @@ struct PhysicsWorld::Impl {
                 if (!other || other == &cp) continue;
                 PairKey key = MakeKey(cp.id, other->id);
                 if (touching.count(key)) continue;
-                if (!cp.body && !other->body) continue;  // static-only pairs never report
+                // Static-only pairs never report; the character controller counts as moving.
+                if (!cp.body && !other->body && !IsCharacter(cp) && !IsCharacter(*other)) continue;
                 // A body's own sensors overlap its other colliders by design (a reach or a foot
                 // sensor on the player); they are one thing and never trigger each other.
                 if (cp.body && cp.body == other->body) continue;
@@ -846,6 +872,112 @@ struct PhysicsWorld::Impl {
         return MakeHit(cb.best, cb.point, cb.normal, length * cb.m_closestHitFraction);
     }
 
+    // ---- Character controller sweeps
+
+    bool Obstacle(const ColliderProxy* cp, const Collider& self, int selfLayer) const {
+        if (!cp || !cp->collider || cp->collider == &self || cp->trigger || !cp->shape) return false;
+        int layer = cp->collider->gameObject().layer();
+        if (selfLayer < 0 || selfLayer > 31 || layer < 0 || layer > 31) return true;
+        return !((ignoreMatrix[selfLayer] >> layer) & 1u);
+    }
+
+    std::optional<CapsuleSweepHit> SweepCapsule(const Collider& self, float radius, float height, Vector3 from,
+                                                Vector3 to) {
+        Vector3 d = to - from;
+        float length = d.Magnitude();
+        if (!(length > 1e-6f) || !(radius > 0)) return std::nullopt;
+        Sync();
+        struct Collector : btCollisionWorld::ConvexResultCallback {
+            const Impl* impl = nullptr;
+            const Collider* self = nullptr;
+            int layer = 0;
+            ColliderProxy* best = nullptr;
+            btVector3 point, normal;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return impl->Obstacle(QueryProxy(static_cast<btCollisionObject*>(proxy->m_clientObject)), *self, layer);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+                if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+                best = QueryProxy(r.m_hitCollisionObject);
+                normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                point = r.m_hitPointLocal;
+                m_closestHitFraction = r.m_hitFraction;
+                return r.m_hitFraction;
+            }
+        } cb;
+        cb.impl = this;
+        cb.self = &self;
+        cb.layer = self.gameObject().layer();
+        btCapsuleShape shape(radius, std::max(height - 2 * radius, 0.0f));
+        btTransform a(btQuaternion::getIdentity(), ToBt(from));
+        btTransform b(btQuaternion::getIdentity(), ToBt(to));
+        queryWorld.convexSweepTest(&shape, a, b, cb, 0);
+        if (!cb.best) return std::nullopt;
+        CapsuleSweepHit hit;
+        hit.collider = cb.best->collider;
+        hit.point = FromBt(cb.point);
+        hit.normal = FromBt(cb.normal).Normalized();
+        hit.surfaceNormal = SurfaceUnder(*cb.best, hit.point, hit.normal);
+        hit.distance = length * cb.m_closestHitFraction;
+        return hit;
+    }
+
+    // A short ray straight down just inside the contact finds the face there: the top of a step
+    // under an edge contact, the slope itself under a slope contact.
+    static Vector3 SurfaceUnder(ColliderProxy& cp, Vector3 point, Vector3 normal) {
+        if (normal.y <= 0 || !cp.queryObject) return normal;
+        Vector3 inward{-normal.x, 0, -normal.z};
+        float h = inward.Magnitude();
+        inward = h > 0.01f ? inward * (0.05f / h) : Vector3::Zero();
+        Vector3 from = point + inward + Vector3{0, 0.1f, 0};
+        Vector3 to = point + inward - Vector3{0, 0.1f, 0};
+        btCollisionWorld::ClosestRayResultCallback ray(ToBt(from), ToBt(to));
+        btTransform rf(btQuaternion::getIdentity(), ToBt(from)), rt(btQuaternion::getIdentity(), ToBt(to));
+        btCollisionWorld::rayTestSingle(rf, rt, cp.queryObject.get(), cp.shape.get(), cp.queryObject->getWorldTransform(),
+                                        ray);
+        if (!ray.hasHit() || ray.m_hitNormalWorld.y() <= 0) return normal;
+        return FromBt(ray.m_hitNormalWorld).Normalized();
+    }
+
+    std::optional<CapsuleOverlap> DeepestCapsuleOverlap(const Collider& self, float radius, float height, Vector3 center) {
+        if (!(radius > 0)) return std::nullopt;
+        Sync();
+        btCapsuleShape shape(radius, std::max(height - 2 * radius, 0.0f));
+        btCollisionObject probe;
+        probe.setCollisionShape(&shape);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        struct Collector : btCollisionWorld::ContactResultCallback {
+            const Impl* impl = nullptr;
+            const Collider* self = nullptr;
+            const btCollisionObject* probe = nullptr;
+            int layer = 0;
+            std::optional<CapsuleOverlap> best;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return impl->Obstacle(QueryProxy(static_cast<btCollisionObject*>(proxy->m_clientObject)), *self, layer);
+            }
+            btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int,
+                                     const btCollisionObjectWrapper* w1, int, int) override {
+                float depth = -pt.getDistance();
+                if (!(depth > 0) || (best && depth <= best->depth)) return 0;
+                // The normal on B points from B toward A: out of the other collider when the probe is A.
+                bool probeIsA = w0->getCollisionObject() == probe;
+                const btCollisionObject* other = probeIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+                ColliderProxy* cp = QueryProxy(other);
+                if (!cp) return 0;
+                btVector3 n = probeIsA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                best = CapsuleOverlap{cp->collider, FromBt(n).Normalized(), depth};
+                return 0;
+            }
+        } cb;
+        cb.impl = this;
+        cb.self = &self;
+        cb.probe = &probe;
+        cb.layer = self.gameObject().layer();
+        queryWorld.contactTest(&probe, cb);
+        return cb.best;
+    }
+
     std::vector<Collider*> Overlap(Vector3 center, float radius, uint32_t mask, QueryTriggerInteraction triggers,
                                    bool firstOnly) {
         std::vector<Collider*> out;
@@ -932,6 +1064,16 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t mask,
                                                    QueryTriggerInteraction triggers, bool firstOnly) {
     return impl_->Overlap(center, radius, mask, triggers, firstOnly);
+}
+
+std::optional<PhysicsWorld::CapsuleSweepHit> PhysicsWorld::SweepCapsule(const Collider& self, float radius, float height,
+                                                                      Vector3 from, Vector3 to) {
+    return impl_->SweepCapsule(self, radius, height, from, to);
+}
+
+std::optional<PhysicsWorld::CapsuleOverlap> PhysicsWorld::DeepestCapsuleOverlap(const Collider& self, float radius,
+                                                                              float height, Vector3 center) {
+    return impl_->DeepestCapsuleOverlap(self, radius, height, center);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

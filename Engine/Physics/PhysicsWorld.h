@@ -43,6 +43,26 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t mask,
                                          QueryTriggerInteraction triggers, bool firstOnly);
 
+    // Character controller support: an upright capsule (radius, full height) against the solid
+    // colliders other than `self` whose layers collide with self's. `surfaceNormal` is the face
+    // under the contact (an edge hit reports the contact direction in `normal`, the face in
+    // `surfaceNormal`), so a step's edge does not read as a slope.
+    struct CapsuleSweepHit {
+        Collider* collider = nullptr;
+        Vector3 point, normal, surfaceNormal;
+        float distance = 0;
+    };
+    std::optional<CapsuleSweepHit> SweepCapsule(const Collider& self, float radius, float height, Vector3 from,
+                                                Vector3 to);
+    // The deepest overlap of the capsule at `center`: the direction out of it and the depth.
+    struct CapsuleOverlap {
+        Collider* collider = nullptr;
+        Vector3 normal;
+        float depth = 0;
+    };
+    std::optional<CapsuleOverlap> DeepestCapsuleOverlap(const Collider& self, float radius, float height,
+                                                        Vector3 center);
+
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const;
