@@ -10,6 +10,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
@@ -25,6 +26,11 @@ void InstallFacilities() {
     if (installed) return;
     installed = true;
     Runtime& rt = Runtime::Get();
+    // The wall clock moves with every frame the host runs.
+    rt.SetFramePrelude([](float unscaledDelta) {
+        WallClock::Advance(unscaledDelta);
+        return false;
+    });
     // Hooks of one stage run in the order they are added.
     rt.AddHook(Stage::Input, [] { Input().Poll(Time::unscaledTime()); });
     rt.AddHook(Stage::Input, [] { HttpClient::Instance().Poll(); });

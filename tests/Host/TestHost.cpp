@@ -13,6 +13,7 @@
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Platform/SimulatedApplication.h"
 #include "Engine/Platform/SimulatedGamingServices.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Core/GameTypes.h"
@@ -76,6 +77,7 @@ void ResetFacilities() {
     engine::HttpClient::Instance().UseFakeTransport();
     engine::Application::Install(std::make_unique<engine::SimulatedApplication>());
     engine::GamingServices::Install(std::make_unique<engine::SimulatedGamingServices>());
+    engine::WallClock::Inject(engine::WallClock::TimePoint{std::chrono::sys_days{std::chrono::year{2026} / 1 / 5}} + std::chrono::hours{10});
     engine::GlobalRandom().Seed(engine::Random::DefaultSeed, engine::Random::DefaultStream);
 }
 }  // namespace
