@@ -9,6 +9,7 @@
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Platform/AdMediation.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Paths.h"
@@ -26,10 +27,10 @@ void InstallFacilities() {
     if (installed) return;
     installed = true;
     Runtime& rt = Runtime::Get();
-    // The wall clock moves with every frame the host runs.
+    // The wall clock moves with every frame the host runs, also those a full-screen ad takes.
     rt.SetFramePrelude([](float unscaledDelta) {
         WallClock::Advance(unscaledDelta);
-        return false;
+        return AdMediation::Instance().TakesFrame(unscaledDelta);
     });
     // Hooks of one stage run in the order they are added.
     rt.AddHook(Stage::Input, [] { Input().Poll(Time::unscaledTime()); });

@@ -11,6 +11,7 @@
 #include "Engine/Math/Random.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/SimulatedApplication.h"
 #include "Engine/Platform/SimulatedClipboard.h"
 #include "Engine/Platform/SimulatedGamingServices.h"
@@ -81,6 +82,7 @@ void ResetFacilities() {
     engine::HttpClient::Instance().UseFakeTransport();
     engine::Application::Install(std::make_unique<engine::SimulatedApplication>());
     engine::GamingServices::Install(std::make_unique<engine::SimulatedGamingServices>());
+    engine::AdMediation::Install(std::make_unique<engine::SimulatedAdMediation>());
     engine::LocalNotifications::Install(std::make_unique<engine::SimulatedLocalNotifications>());
     engine::Vibrator::Install(std::make_unique<engine::SimulatedVibrator>());
     engine::UrlOpener::Install(std::make_unique<engine::SimulatedUrlOpener>());
