@@ -954,6 +954,7 @@ void Runtime::SetDeterministicWorkers(bool on) {
 }
 
 void Runtime::Frame(float unscaledDelta) {
+    if (framePrelude_ && framePrelude_(unscaledDelta)) return;
     if (deterministicWorkers_) {
         Workers().WaitIdle();
         MainThread().BeginFrame();

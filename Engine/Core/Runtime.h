@@ -115,6 +115,9 @@ public:
     void RemoveHook(int token);
     // Wait for worker jobs before each frame, so continuations land in a reproducible frame.
     void SetDeterministicWorkers(bool on);
+    // Runs first in every frame with its unscaled delta. Answering true takes the whole frame (a
+    // full-screen ad covers the app): no stage runs and frame time stands still.
+    void SetFramePrelude(std::function<bool(float)> prelude) { framePrelude_ = std::move(prelude); }
 
     // ---- Application lifecycle
     void SetPaused(bool paused);
@@ -243,6 +246,7 @@ private:
     bool deterministicWorkers_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;
+    std::function<bool(float)> framePrelude_;
 };
 
 // Engine-style free functions.

@@ -9,7 +9,9 @@
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Platform/AdMediation.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Rendering/RenderingTypes.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
@@ -28,6 +30,11 @@ void InstallFacilities() {
     if (installed) return;
     installed = true;
     Runtime& rt = Runtime::Get();
+    // The wall clock moves with every frame the host runs, also those a full-screen ad takes.
+    rt.SetFramePrelude([](float unscaledDelta) {
+        WallClock::Advance(unscaledDelta);
+        return AdMediation::Instance().TakesFrame(unscaledDelta);
+    });
     // Hooks of one stage run in the order they are added.
     rt.AddHook(Stage::Input, [] { Input().Poll(Time::unscaledTime()); });
     rt.AddHook(Stage::Input, [] { HttpClient::Instance().Poll(); });

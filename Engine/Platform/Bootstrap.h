@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Puts the facilities into the frame loop: input poll and HTTP completion at the input stage, async
+// Puts the facilities into the frame loop: the wall clock and the ad simulator first in every frame
+// (a full-screen ad takes whole frames), input poll and HTTP completion at the input stage, async
 // tasks at the resumption stage and after each fixed step, application pause and focus notices to
 // every component. Safe to call more than once.
 void InstallFacilities();

@@ -12,8 +12,14 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Platform/CursorSimulator.h"
+#include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/SimulatedApplication.h"
+#include "Engine/Platform/SimulatedClipboard.h"
 #include "Engine/Platform/SimulatedGamingServices.h"
+#include "Engine/Platform/SimulatedLocalNotifications.h"
+#include "Engine/Platform/SimulatedUrlOpener.h"
+#include "Engine/Platform/SimulatedVibrator.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Tasks/TaskScheduler.h"
 #include "Engine/Tween/Tweens.h"
@@ -80,6 +86,12 @@ void ResetFacilities() {
     engine::Application::Install(std::make_unique<engine::SimulatedApplication>());
     engine::GamingServices::Install(std::make_unique<engine::SimulatedGamingServices>());
     engine::Cursor::Install(std::make_unique<engine::CursorSimulator>());
+    engine::AdMediation::Install(std::make_unique<engine::SimulatedAdMediation>());
+    engine::LocalNotifications::Install(std::make_unique<engine::SimulatedLocalNotifications>());
+    engine::Vibrator::Install(std::make_unique<engine::SimulatedVibrator>());
+    engine::UrlOpener::Install(std::make_unique<engine::SimulatedUrlOpener>());
+    engine::Clipboard::Install(std::make_unique<engine::SimulatedClipboard>());
+    engine::WallClock::Inject(engine::WallClock::TimePoint{std::chrono::sys_days{std::chrono::year{2026} / 1 / 5}} + std::chrono::hours{10});
     engine::GlobalRandom().Seed(engine::Random::DefaultSeed, engine::Random::DefaultStream);
 }
 }  // namespace
