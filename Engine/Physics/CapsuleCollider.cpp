@@ -7,16 +7,6 @@
 
 namespace engine {
 
-namespace {
-Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
-    Vector3 ab = b - a;
-    float len2 = ab.SqrMagnitude();
-    if (len2 <= 0) return a;
-    float t = std::clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f);
-    return a + ab * t;
-}
-}  // namespace
-
 void CapsuleCollider::WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const {
     const Transform& t = transform();
     Vector3 s = t.lossyScale();
@@ -31,32 +21,16 @@ void CapsuleCollider::WorldSegment(Vector3& a, Vector3& b, float& worldRadius) c
     b = c + dir * (half - worldRadius);
 }
 
-Bounds CapsuleCollider::bounds() const {
-    Vector3 a, b;
-    float r;
-    WorldSegment(a, b, r);
-    Bounds out = Bounds::MinMax(Min(a, b), Max(a, b));
-    out.extents += Vector3::One() * r;
-    return out;
-}
+Bounds CapsuleCollider::bounds() const { return CapsuleBounds(WorldCapsule()); }
 
-Vector3 CapsuleCollider::ClosestPoint(Vector3 point) const {
-    Vector3 a, b;
-    float r;
-    WorldSegment(a, b, r);
-    Vector3 c = ClosestOnSegment(a, b, point);
-    Vector3 d = point - c;
-    float len = d.Magnitude();
-    if (len <= r) return point;
-    return c + d * (r / len);
-}
+Vector3 CapsuleCollider::ClosestPoint(Vector3 point) const { return CapsuleClosestPoint(WorldCapsule(), point); }
 
-bool CapsuleCollider::ContainsPoint(Vector3 point) const {
-    Vector3 a, b;
-    float r;
-    WorldSegment(a, b, r);
-    r += 1e-5f;
-    return (point - ClosestOnSegment(a, b, point)).SqrMagnitude() <= r * r;
+bool CapsuleCollider::ContainsPoint(Vector3 point) const { return CapsuleContainsPoint(WorldCapsule(), point); }
+
+CapsuleShape CapsuleCollider::WorldCapsule() const {
+    CapsuleShape capsule;
+    WorldSegment(capsule.a, capsule.b, capsule.radius);
+    return capsule;
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Math/Geometry.h"
 #include "Engine/Physics/Collider.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ public:
 
     // World-space segment between the cap centres, and the world radius.
     void WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const;
+    CapsuleShape WorldCapsule() const;
 
     static void Reflect(TypeBuilder<CapsuleCollider>& type);
 };

@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Core/TypeRegistry.h"
+#include "Engine/Math/Geometry.h"
 #include "Engine/Physics/IControllerHitListener.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
@@ -24,14 +25,6 @@ constexpr float MinimumMove = 1e-5f;
 constexpr float SideBand = 0.05f;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
-    Vector3 ab = b - a;
-    float len2 = ab.SqrMagnitude();
-    if (len2 <= 0) return a;
-    float t = std::clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f);
-    return a + ab * t;
-}
 
 struct Touch {
     Ref<Collider> collider;
@@ -185,43 +178,24 @@ void CharacterController::WorldCapsule(Vector3& worldCenter, float& worldRadius,
 }
 
 namespace {
-void Segment(const CharacterController& c, Vector3& a, Vector3& b, float& r) {
+// The upright capsule's core segment in world space.
+CapsuleShape SegmentOf(const CharacterController& c) {
+    CapsuleShape capsule;
     Vector3 center;
     float h;
-    c.WorldCapsule(center, r, h);
-    Vector3 half{0, h * 0.5f - r, 0};
-    a = center - half;
-    b = center + half;
+    c.WorldCapsule(center, capsule.radius, h);
+    const Vector3 half{0, h * 0.5f - capsule.radius, 0};
+    capsule.a = center - half;
+    capsule.b = center + half;
+    return capsule;
 }
 }  // namespace
 
-Bounds CharacterController::bounds() const {
-    Vector3 a, b;
-    float r;
-    Segment(*this, a, b, r);
-    Bounds out = Bounds::MinMax(Min(a, b), Max(a, b));
-    out.extents += Vector3::One() * r;
-    return out;
-}
+Bounds CharacterController::bounds() const { return CapsuleBounds(SegmentOf(*this)); }
 
-Vector3 CharacterController::ClosestPoint(Vector3 point) const {
-    Vector3 a, b;
-    float r;
-    Segment(*this, a, b, r);
-    Vector3 c = ClosestOnSegment(a, b, point);
-    Vector3 d = point - c;
-    float len = d.Magnitude();
-    if (len <= r) return point;
-    return c + d * (r / len);
-}
+Vector3 CharacterController::ClosestPoint(Vector3 point) const { return CapsuleClosestPoint(SegmentOf(*this), point); }
 
-bool CharacterController::ContainsPoint(Vector3 point) const {
-    Vector3 a, b;
-    float r;
-    Segment(*this, a, b, r);
-    r += 1e-5f;
-    return (point - ClosestOnSegment(a, b, point)).SqrMagnitude() <= r * r;
-}
+bool CharacterController::ContainsPoint(Vector3 point) const { return CapsuleContainsPoint(SegmentOf(*this), point); }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
     if (!isActiveAndEnabled() || IsPendingDestroy()) return CollisionFlags::None;
