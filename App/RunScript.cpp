@@ -23,6 +23,14 @@ bool RunScript::Load(const Json& document, std::string& error) {
         }
         fps_ = f->get<float>();
     }
+    clock_.reset();
+    if (auto c = document.find("clock"); c != document.end()) {
+        if (!c->is_string()) {
+            error = "\"clock\" must be a UTC time such as \"2026-01-05T10:00:00Z\"";
+            return false;
+        }
+        clock_ = c->get<std::string>();
+    }
     steps_.clear();
     next_ = 0;
     auto steps = document.find("steps");

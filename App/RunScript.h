@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void RunDue(double now);
     bool Finished() const { return next_ >= steps_.size(); }
     double seconds() const { return seconds_; }
+    // The run's start on the simulated wall clock (UTC text), when the file sets one.
+    const std::optional<std::string>& clock() const { return clock_; }
     float fps() const { return fps_; }
 
 private:
@@ -46,5 +49,6 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     double seconds_ = 10;
+    std::optional<std::string> clock_;
     float fps_ = 60;
 };

@@ -14,6 +14,7 @@
 #include "Engine/Net/CurlHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/NumberText.h"
 #include "Sdk/Metrics/MetricsSettingsService.h"
 #include "Sdk/SdkSettings/BriselSdkManager.h"
@@ -302,9 +303,15 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "shipwreck: bad run file: " << error << "\n";
         return 1;
     }
+    const std::string runFile = options.runFile.empty() ? DefaultRunPath : options.runFile;
     if (!script.Load(*runDoc, error)) {
-        const std::string file = options.runFile.empty() ? DefaultRunPath : options.runFile;
-        err << "shipwreck: bad run file: \"" << file << "\": " << error << "\n";
+        err << "shipwreck: bad run file: \"" << runFile << "\": " << error << "\n";
+        return 1;
+    }
+    // The run's wall clock starts where the file says and moves with play time from there.
+    if (script.clock() && !engine::WallClock::Start(*script.clock())) {
+        err << "shipwreck: bad run file: \"" << runFile << "\": \"clock\" must be a UTC time such as "
+            << "\"2026-01-05T10:00:00Z\"\n";
         return 1;
     }
 

@@ -2,16 +2,17 @@
 #include "App/Runner.h"
 #include "App/RunScript.h"
 #include "Engine/Input/InputSystem.h"
+#include "Engine/Platform/WallClock.h"
 #include "tests/Host/LoopbackServer.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -164,6 +165,14 @@ TEST_P(HostileRunTest, FailsBeforePlayNamingTheFileAndMember) {
     EXPECT_EQ(out.str().find("loaded"), std::string::npos) << out.str();
 }
 
+TEST_F(RunnerTest, TheRunsClockStartsWhereTheFileSaysAndMovesWithPlayTime) {
+    const std::string file = WriteRun(R"({"seconds": 2, "clock": "2026-01-05T23:59:59Z"})");
+    ASSERT_EQ(Run({"--run", file}), 0) << err.str();
+    const auto expected = std::chrono::sys_days{std::chrono::year{2026} / 1 / 6} + std::chrono::seconds{1};
+    const auto now = engine::WallClock::UtcNow();
+    EXPECT_LT(std::chrono::abs(now - expected), std::chrono::milliseconds{50}) << "past midnight by play time";
+}
+
 std::string TapWith(const std::string& frames) {
     return R"({"steps": [{"at": 1, "do": "tap", "control": "<Keyboard>/e", "frames": )" + frames + "}]}";
 }
@@ -186,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "needs a boolean \"value\""},
         HostileRun{"SceneNameNotText", R"({"steps": [{"at": 0, "do": "scene", "name": 3}]})", "needs a text \"name\""},
         HostileRun{"NestedTooDeep", "{\"steps\": " + std::string(600, '['), "nested deeper than 512 levels"},
+        HostileRun{"ClockNotText", R"({"clock": 5})", "\"clock\" must be a UTC time"},
+        HostileRun{"ClockNotATime", R"({"clock": "tomorrow at ten"})", "\"clock\" must be a UTC time"},
         HostileRun{"OverTheBound", "{\"pad\": \"" + std::string(RunScript::MaxFileBytes, ' ') + "\"}", "-byte bound"}),
     [](const ::testing::TestParamInfo<HostileRun>& info) { return std::string(info.param.name); });
 
