@@ -1,24 +1,16 @@
 #include "Engine/Platform/AdMediation.h"
 
+#include "Engine/Platform/ServiceSlot.h"
 #include "Engine/Platform/SimulatedAdMediation.h"
 
 #include <utility>
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<AdMediation>& Current() {
-    static std::unique_ptr<AdMediation> current = std::make_unique<SimulatedAdMediation>();
-    return current;
-}
-
-}  // namespace
-
-AdMediation& AdMediation::Instance() { return *Current(); }
+AdMediation& AdMediation::Instance() { return ServiceSlot<AdMediation, SimulatedAdMediation>::Get(); }
 
 void AdMediation::Install(std::unique_ptr<AdMediation> service) {
-    Current() = service ? std::move(service) : std::make_unique<SimulatedAdMediation>();
+    ServiceSlot<AdMediation, SimulatedAdMediation>::Install(std::move(service));
 }
 
 }  // namespace engine

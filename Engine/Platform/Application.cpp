@@ -1,26 +1,20 @@
 #include "Engine/Platform/Application.h"
 
+#include "Engine/Platform/ServiceSlot.h"
 #include "Engine/Platform/SimulatedApplication.h"
 
 #include <algorithm>
 
 namespace engine {
 
-namespace {
-std::unique_ptr<Application>& Current() {
-    static std::unique_ptr<Application> current = std::make_unique<SimulatedApplication>();
-    return current;
-}
-}  // namespace
-
 Application::~Application() {
     for (int token : logTokens_) RemoveLogListener(token);
 }
 
-Application& Application::Instance() { return *Current(); }
+Application& Application::Instance() { return ServiceSlot<Application, SimulatedApplication>::Get(); }
 
 void Application::Install(std::unique_ptr<Application> application) {
-    Current() = application ? std::move(application) : std::make_unique<SimulatedApplication>();
+    ServiceSlot<Application, SimulatedApplication>::Install(std::move(application));
 }
 
 void Application::SetPaused(bool paused) {

@@ -1,22 +1,16 @@
 #include "Engine/Platform/Cursor.h"
 
 #include "Engine/Platform/CursorSimulator.h"
+#include "Engine/Platform/ServiceSlot.h"
 
 #include <utility>
 
 namespace engine {
 
-namespace {
-std::unique_ptr<Cursor>& Current() {
-    static std::unique_ptr<Cursor> current = std::make_unique<CursorSimulator>();
-    return current;
-}
-}  // namespace
-
-Cursor& Cursor::Instance() { return *Current(); }
+Cursor& Cursor::Instance() { return ServiceSlot<Cursor, CursorSimulator>::Get(); }
 
 void Cursor::Install(std::unique_ptr<Cursor> cursor) {
-    Current() = cursor ? std::move(cursor) : std::make_unique<CursorSimulator>();
+    ServiceSlot<Cursor, CursorSimulator>::Install(std::move(cursor));
 }
 
 const char* LockModeName(Cursor::LockMode mode) {

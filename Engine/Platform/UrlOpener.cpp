@@ -1,24 +1,16 @@
 #include "Engine/Platform/UrlOpener.h"
 
+#include "Engine/Platform/ServiceSlot.h"
 #include "Engine/Platform/SimulatedUrlOpener.h"
 
 #include <utility>
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<UrlOpener>& Current() {
-    static std::unique_ptr<UrlOpener> current = std::make_unique<SimulatedUrlOpener>();
-    return current;
-}
-
-}  // namespace
-
-UrlOpener& UrlOpener::Instance() { return *Current(); }
+UrlOpener& UrlOpener::Instance() { return ServiceSlot<UrlOpener, SimulatedUrlOpener>::Get(); }
 
 void UrlOpener::Install(std::unique_ptr<UrlOpener> service) {
-    Current() = service ? std::move(service) : std::make_unique<SimulatedUrlOpener>();
+    ServiceSlot<UrlOpener, SimulatedUrlOpener>::Install(std::move(service));
 }
 
 }  // namespace engine

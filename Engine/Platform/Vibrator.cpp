@@ -1,24 +1,16 @@
 #include "Engine/Platform/Vibrator.h"
 
+#include "Engine/Platform/ServiceSlot.h"
 #include "Engine/Platform/SimulatedVibrator.h"
 
 #include <utility>
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<Vibrator>& Current() {
-    static std::unique_ptr<Vibrator> current = std::make_unique<SimulatedVibrator>();
-    return current;
-}
-
-}  // namespace
-
-Vibrator& Vibrator::Instance() { return *Current(); }
+Vibrator& Vibrator::Instance() { return ServiceSlot<Vibrator, SimulatedVibrator>::Get(); }
 
 void Vibrator::Install(std::unique_ptr<Vibrator> service) {
-    Current() = service ? std::move(service) : std::make_unique<SimulatedVibrator>();
+    ServiceSlot<Vibrator, SimulatedVibrator>::Install(std::move(service));
 }
 
 }  // namespace engine
