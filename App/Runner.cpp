@@ -73,7 +73,8 @@ using Json = RunScript::Json;
 // Step readers: each checks the members an action needs. The same reader runs when the file loads
 // (so a bad member fails before play) and when the step is due.
 constexpr int MaxTapFrames = 100000;
-constexpr double MaxTimeScale = 100;  // far above any use; scales in the millions stall the physics step
+// A run may ask for no more than the engine allows, so a bad step fails when the file loads.
+constexpr double MaxTimeScale = engine::Time::MaximumTimeScale;
 
 bool ReadText(const Json& step, const char* member, std::string& out, std::string& error) {
     auto it = step.find(member);
