@@ -149,4 +149,16 @@ void DeliverWorkerLogs() {
     for (const LogMessage& message : pending) Dispatch(message);
 }
 
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a continuation byte
+    return text.substr(0, cut);
+}
+
+std::string ShortenForLog(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    return std::string(Utf8Prefix(text, maxBytes)) + "...";
+}
+
 }  // namespace engine

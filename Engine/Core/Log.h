@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ void LogErrorRateLimited(std::string_view key, std::string_view tag, std::string
 
 // Removes "<color=...>" and "</color>" markup.
 std::string StripColorMarkup(std::string_view text);
+// The longest prefix of `text` of at most `maxBytes` bytes that ends between UTF-8 characters.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+// `text` as it goes into a log line: cut to `maxBytes` on a character boundary, "..." when cut, so
+// values from hostile files never make long lines.
+std::string ShortenForLog(std::string_view text, std::size_t maxBytes);
 
 using LogListener = std::function<void(const LogMessage&)>;
 // Listeners are called on the main thread, in subscription order. Returns a token for RemoveLogListener.

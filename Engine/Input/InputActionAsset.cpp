@@ -17,19 +17,11 @@ using Json = nlohmann::ordered_json;
 // that is not read at all.
 constexpr std::uint64_t MaxAssetFileBytes = 1024 * 1024;
 
-// The longest prefix of at most `longest` bytes that ends between two UTF-8 sequences.
-size_t Utf8Cut(std::string_view text, size_t longest) {
-    if (text.size() <= longest) return text.size();
-    size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
-}
-
 // A text from the file as it appears in an error line: quoted, and cut short when long.
 std::string Quoted(const std::string& value) {
     constexpr size_t Longest = 40;
     if (value.size() <= Longest) return "\"" + value + "\"";
-    return "\"" + value.substr(0, Utf8Cut(value, Longest)) + "...\" (" + std::to_string(value.size()) + " bytes)";
+    return "\"" + std::string(Utf8Prefix(value, Longest)) + "...\" (" + std::to_string(value.size()) + " bytes)";
 }
 
 struct Loader {
@@ -151,10 +143,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     if (JsonStatus status = engine::Json::Parse(text, root); !status) {
         // The parser's message quotes the token it stopped at, which may be most of the file.
         constexpr size_t Longest = 200;
-        std::string message = status.message.size() <= Longest
-                                  ? status.message
-                                  : status.message.substr(0, Utf8Cut(status.message, Longest)) + "...";
-        LogError("Input", "cannot read input actions " + std::string(source) + ": " + message);
+        LogError("Input", "cannot read input actions " + std::string(source) + ": " + ShortenForLog(status.message, Longest));
         return nullptr;
     }
     std::string name;

@@ -70,10 +70,7 @@ std::string Reason(std::string_view what) {
         if (const std::size_t colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     }
     constexpr std::size_t MaxReason = 160;
-    if (what.size() <= MaxReason) return std::string(what);
-    std::size_t cut = MaxReason;
-    while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
-    return std::string(what.substr(0, cut)) + "...";
+    return ShortenForLog(what, MaxReason);
 }
 
 JsonStatus Failure(std::string_view text, std::size_t position, std::string reason) {

@@ -29,13 +29,8 @@ constexpr const char* StringSection = "string";
 // Bad entries named one by one in the log; the rest are counted.
 constexpr int NamedBadEntries = 3;
 
-// Names and parser messages from a hostile file go into log lines cut to this size.
-std::string Shorten(std::string_view text, std::size_t max = 80) {
-    if (text.size() <= max) return std::string(text);
-    std::size_t cut = max;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    return std::string(text.substr(0, cut)) + "...";
-}
+// Names from a hostile file go into log lines cut to this size.
+constexpr std::size_t LoggedNameBytes = 80;
 
 // Collects why entries were dropped: the first few by name, then only a count.
 class BadEntries {
@@ -43,7 +38,7 @@ public:
     explicit BadEntries(std::string file) : file_(std::move(file)) {}
     void Add(std::string_view kind, std::string_view key, std::string_view why) {
         if (++count_ <= NamedBadEntries)
-            LogError(Tag, "dropped " + std::string(kind) + " '" + Shorten(key) + "' from " + file_ + ": " +
+            LogError(Tag, "dropped " + std::string(kind) + " '" + ShortenForLog(key, LoggedNameBytes) + "' from " + file_ + ": " +
                               std::string(why));
     }
     ~BadEntries() {

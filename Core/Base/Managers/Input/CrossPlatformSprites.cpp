@@ -379,12 +379,8 @@ const std::string& CrossPlatformSprites::GetSprite(std::string_view bindingPath,
     if (tag.empty() && bindingPath != InputHandler::NULL_INPUT) {
         // A bad path from data shows the empty glyph rather than stopping the caller.
         constexpr size_t Longest = 80;
-        size_t cut = std::min(Longest, bindingPath.size());  // never inside a UTF-8 sequence
-        while (cut > 0 && cut < bindingPath.size() && (static_cast<unsigned char>(bindingPath[cut]) & 0xC0) == 0x80) --cut;
-        std::string shown(bindingPath.substr(0, cut));
-        if (cut < bindingPath.size()) shown += "...";
         engine::LogError("Input", "The specified binding path is incorrect! The binding path should be in "
-                                  "[<Device>/Input] format.\nBinding Path: " + shown);
+                                  "[<Device>/Input] format.\nBinding Path: " + engine::ShortenForLog(bindingPath, Longest));
         return Keyboard.None;
     }
     if (tag == InputHandler::DUALSHOCK_BINDING) return GetDualshockSprite(bindingPath);

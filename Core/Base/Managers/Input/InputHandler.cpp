@@ -37,9 +37,7 @@ constexpr size_t NamedProblems = 3;
 std::string Quoted(std::string_view value) {
     constexpr size_t Longest = 40;
     if (value.size() <= Longest) return "'" + std::string(value) + "'";
-    size_t cut = Longest;  // never inside a UTF-8 sequence
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return "'" + std::string(value.substr(0, cut)) + "...' (" + std::to_string(value.size()) + " bytes)";
+    return "'" + std::string(engine::Utf8Prefix(value, Longest)) + "...' (" + std::to_string(value.size()) + " bytes)";
 }
 
 std::string Trimmed(std::string_view s) {
