@@ -1,15 +1,34 @@
 #pragma once
 
-#include "Core/Helpers/Singleton.h"
+#include "Core/Base/Player/DamageBehaviour.h"
 
 namespace Vorlun::Player {
 
-// The player's health; the game manager only reads whether the player has died.
-class HealthManager : public Singleton<HealthManager> {
+// The player's health.
+class HealthManager : public Systems::DamageBehaviour {
 public:
+    float Health = 100;
+    float maximumHealth = 200;
+    bool isMaximum = false;
     bool isDead = false;
 
-    static void Reflect(engine::TypeBuilder<HealthManager>& type) { type.Field("isDead", &HealthManager::isDead); }
+    void ApplyDamage(int damageAmount) override {
+        if (damageAmount < 0 || isDead) return;
+        Health -= static_cast<float>(damageAmount);
+        if (Health <= 0.9f) isDead = true;
+    }
+    bool IsAlive() override { return Health > 0; }
+    void ApplyHeal(float heal) { Health += heal; }
+    void InstantDeath() {
+        Health = 0;
+        isDead = true;
+    }
+
+    static void Reflect(engine::TypeBuilder<HealthManager>& type) {
+        type.Field("Health", &HealthManager::Health);
+        type.Field("maximumHealth", &HealthManager::maximumHealth);
+        type.Field("isDead", &HealthManager::isDead);
+    }
 };
 
 }  // namespace Vorlun::Player
