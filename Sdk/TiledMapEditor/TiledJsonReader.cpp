@@ -42,7 +42,7 @@ bool ToInt64(const TiledJsonReader::Json& value, std::int64_t& out) {
 }  // namespace
 
 std::string TiledJsonReader::Member(std::string_view path, std::string_view key) {
-    // Keys come from our code, paths from indexes and keys: no hostile text reaches a message here.
+    // Paths may carry the document's own member names: whoever logs a message keeps it short.
     if (path.empty()) return std::string(key);
     if (key.empty()) return std::string(path);
     return std::string(path) + "." + std::string(key);

@@ -6,7 +6,7 @@ namespace Brisel::Sdk {
 // store ("x_vibrations_enabled"; on for a new player), read on first use and saved on each change.
 class VibrationsManager {
 public:
-    // Stored by callers as an int: append only.
+    // Values fixed as the platform facade's callers know them: append only.
     enum class VibrationType {
         Week = 0,  // the light one
         Strong = 1,
