@@ -68,6 +68,24 @@ TEST_F(HealthTest, HealthTextPrintsOncePerChange) {
     EXPECT_EQ(Count("hud: HealthText: 90"), 1);
 }
 
+TEST_F(HealthTest, TextColourPulsesToRedAtLowHealthAndCreepsBackAfter) {
+    ASSERT_TRUE(healthText->color == health->HealthColor);
+    health->ApplyDamage(90);
+    StepSeconds(1.2);  // more than one pulse, so the factor has come near 1
+    EXPECT_TRUE(healthText->color == health->CurColor);
+    EXPECT_NEAR(health->CurColor.r, 0.9f, 1e-3f);
+    EXPECT_NEAR(health->CurColor.g, 0, 1e-3f);
+    EXPECT_NEAR(health->CurColor.b, 0, 1e-3f);
+
+    health->ApplyHeal(50);
+    EXPECT_TRUE(health->CurColor == health->AddHealthColor);
+    Step();
+    const float green = health->CurColor.g;
+    StepSeconds(1);
+    EXPECT_GT(health->CurColor.g, green) << "back toward the normal colour";
+    EXPECT_LT(health->CurColor.g, health->HealthColor.g) << "slowly";
+}
+
 TEST_F(HealthTest, DeathRunsOnceWhateverFollows) {
     health->ApplyDamage(150);
     Step();
