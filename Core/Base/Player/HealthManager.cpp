@@ -55,7 +55,9 @@ void HealthManager::OnStart() {
         engine::LogError(Tag, "No CameraBloodEffect on the main camera of " + scriptManager->gameObject().Path() +
                                   "; the blood overlay is off.");
     if (!gameManager.IsValid()) engine::LogError(Tag, "No Vorlun_GameManager in the scene; no health text or death panel.");
-    if (!player.IsValid()) engine::LogError(Tag, "No PlayerController on " + gameObject().Path() + "; speeds stay as they are.");
+    // Only the low-health speeds need the controller.
+    if (!player.IsValid() && lowHealthSettings)
+        engine::LogError(Tag, "No PlayerController on " + gameObject().Path() + "; the low-health speeds are off.");
 
     if (Systems::Vorlun_GameManager* manager = gameManager.Get()) HealthText = manager->userInterface.HealthText;
     CurColor = HealthColor;

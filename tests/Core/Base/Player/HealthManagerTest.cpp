@@ -366,4 +366,20 @@ TEST_F(HealthTest, ASceneWithEverythingLogsNoError) {
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
+class HealthNoBloodTest : public HealthTest {
+protected:
+    void Tune(HealthManager& /*h*/) override { scripts->MainCamera = {}; }
+};
+
+TEST_F(HealthNoBloodTest, AMissingOverlayIsOneErrorAndTheHealthStillWorks) {
+    health->ApplyDamage(95);
+    health->ApplyHeal(50);
+    Step(200);  // past the blood fade
+    EXPECT_FLOAT_EQ(health->Health, 55);
+    EXPECT_FALSE(health->lowHealthMode);
+    const auto errors = logs.Errors();
+    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
+    EXPECT_NE(errors[0].find("No CameraBloodEffect"), std::string::npos) << errors[0];
+}
+
 }  // namespace
