@@ -13,7 +13,6 @@
 #include "Core/Base/Player/Controller/MouseLook.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/Base/Player/Controller/PlayerFunctions.h"
-#include "Core/Base/Player/HealthManager.h"
 #include "Core/Base/SceneManagment/UIFadePanel.h"
 #include "Core/Base/Triggers/TriggerHint.h"
 #include "Core/Base/UI/FloatingIcon/FloatingIcon.h"
@@ -57,7 +56,6 @@ void RegisterHudStandInTypes() {
     registry.Add<CutsceneManager>("CutsceneManager");
     registry.Add<UIFadePanel>("UIFadePanel");
     registry.Add<Vorlun::Systems::SaveGameHandler>("SaveGameHandler");
-    registry.Add<Vorlun::Player::HealthManager>("HealthManager");
     registry.Add<Vorlun::Player::PlayerController>("PlayerController");
     registry.Add<Vorlun::Player::MouseLook>("MouseLook");
     registry.Add<Vorlun::Player::PlayerFunctions>("PlayerFunctions");

@@ -14,6 +14,7 @@
 #include "Core/Base/Managers/MainScripts/SerializationHelper.h"
 #include "Core/Base/Managers/MainScripts/Vorlun_GameManager.h"
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
+#include "Core/Base/Player/Camera/CameraBloodEffect.h"
 #include "Core/Base/Player/Controller/MouseLook.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/Base/Player/Controller/PlayerFunctions.h"
@@ -82,6 +83,7 @@ protected:
         scripts = rig->AddComponent<Vorlun::Systems::ScriptManager>();
         mainCamera = rig->AddComponent<engine::Camera>();
         scripts->MainCamera = mainCamera;
+        blood = rig->AddComponent<Vorlun::Player::CameraBloodEffect>();
         look = rig->AddComponent<Vorlun::Player::MouseLook>();
         functions = rig->AddComponent<Vorlun::Player::PlayerFunctions>();
         dynamics = rig->AddComponent<Vorlun::Player::DynamicObjectController>();
@@ -190,6 +192,7 @@ protected:
     Vorlun::Player::HealthManager* health = nullptr;
     Vorlun::Systems::ScriptManager* scripts = nullptr;
     engine::Camera* mainCamera = nullptr;
+    Vorlun::Player::CameraBloodEffect* blood = nullptr;
     Vorlun::Player::MouseLook* look = nullptr;
     Vorlun::Player::PlayerFunctions* functions = nullptr;
     Vorlun::Player::DynamicObjectController* dynamics = nullptr;
