@@ -2,6 +2,7 @@
 
 #include "App/RunScript.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
+#include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/GameTypes.h"
 #include "Engine/Core/Assets.h"
 #include "Engine/Core/EngineTypes.h"
@@ -13,6 +14,7 @@
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/CurlHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Physics/CharacterController.h"
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/NumberText.h"
@@ -143,6 +145,35 @@ bool ReadStick(const Json& step, engine::Vector2& value, std::string& error) {
     return true;
 }
 
+// "player: at (x, y, z) Posture": the bottom of the player's capsule, two decimals.
+bool DescribePlayer(engine::Runtime& rt, std::string& line, std::string& error) {
+    using Vorlun::Player::PlayerController;
+    PlayerController* player = rt.FindObjectOfType<PlayerController>(false);
+    engine::CharacterController* capsule = player ? player->CharacterControl() : nullptr;
+    if (!capsule) {
+        error = "no player in the scene";
+        return false;
+    }
+    engine::Vector3 centre;
+    float radius = 0;
+    float height = 0;
+    capsule->WorldCapsule(centre, radius, height);
+    const engine::Vector3 bottom = centre - engine::Vector3(0, height / 2, 0);
+    auto number = [](float v) {
+        char buffer[32];
+        // Rounded first, so a value just below zero prints as 0.00, not -0.00.
+        double rounded = std::round(static_cast<double>(v) * 100.0) / 100.0;
+        if (rounded == 0) rounded = 0;
+        std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
+        return std::string(buffer);
+    };
+    static constexpr const char* Postures[] = {"Stand", "Crouch", "Prone"};
+    const int posture = static_cast<int>(player->characterState);
+    line = "at (" + number(bottom.x) + ", " + number(bottom.y) + ", " + number(bottom.z) + ") " +
+           (posture >= 0 && posture < 3 ? Postures[posture] : "Stand");
+    return true;
+}
+
 void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
     script.Define(
         "say",
@@ -251,6 +282,12 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
             error = "no pop-up window is open";
             return false;
         }
+        return true;
+    });
+    script.Define("where", [&rt, &out](const Json&, std::string& error) {
+        std::string line;
+        if (!DescribePlayer(rt, line, error)) return false;
+        out << Stamp(engine::Time::unscaledTime()) << "player: " << line << "\n";
         return true;
     });
     script.Define("quit", [&rt](const Json&, std::string&) {

@@ -4,6 +4,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneLoader.h"
 #include "Engine/Core/TypeRegistry.h"
+#include "bench/BenchResults.h"
 #include "bench/PlainSpinner.h"
 
 #include <benchmark/benchmark.h>
@@ -30,11 +31,6 @@ public:
         type.Field("speed", &Spinner::speed);
     }
 };
-
-std::map<std::string, double>& Results() {
-    static std::map<std::string, double> results;
-    return results;
-}
 
 void BM_RuntimeFrame(benchmark::State& state) {
     engine::Runtime& rt = engine::Runtime::Get();
@@ -97,7 +93,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) Results()[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) bench::Results()[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
 };
 
@@ -111,7 +107,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // With --benchmark_repetitions the medians are compared: the machine may be shared.
-    auto& r = Results();
+    auto& r = bench::Results();
     auto time = [&r](const std::string& name) {
         if (auto it = r.find(name + "_median"); it != r.end()) return it->second;
         auto it = r.find(name);
@@ -121,5 +117,12 @@ int main(int argc, char** argv) {
     double plainLoop = time("BM_PlainVirtualLoop");
     if (engineFrame > 0 && plainLoop > 0)
         std::printf("frame of 10,000 components / plain virtual loop: %.2fx\n", engineFrame / plainLoop);
+    double walking = time("BM_ShipStartFrameWalking");
+    double still = time("BM_ShipStartFrameStill");
+    if (walking > 0 && still > 0)
+        std::printf("ShipStartScene frame, player moving / player still: %.2fx\n", walking / still);
+    double sweeps = time("BM_CapsuleSweeps1000");
+    double rays = time("BM_RayCasts1000");
+    if (sweeps > 0 && rays > 0) std::printf("1,000 capsule sweeps / 1,000 ray casts: %.2fx\n", sweeps / rays);
     return 0;
 }

@@ -56,6 +56,15 @@ void RegisterHudStandInTypes() {
     registry.Add<CutsceneManager>("CutsceneManager");
     registry.Add<UIFadePanel>("UIFadePanel");
     registry.Add<Vorlun::Systems::SaveGameHandler>("SaveGameHandler");
+    registry.Add<Vorlun::Player::PlayerController::BasicSettings>("PlayerController.BasicSettings");
+    registry.Add<Vorlun::Player::PlayerController::ControllerFeatures>("PlayerController.ControllerFeatures");
+    registry.Add<Vorlun::Player::PlayerController::ControllerSettings>("PlayerController.ControllerSettings");
+    registry.Add<Vorlun::Player::PlayerController::SlidingSettings>("PlayerController.SlidingSettings");
+    registry.Add<Vorlun::Player::PlayerController::PlayerStamina>("PlayerController.PlayerStamina");
+    registry.Add<Vorlun::Player::PlayerController::ControllerAutoMove>("PlayerController.ControllerAutoMove");
+    registry.Add<Vorlun::Player::PlayerController::ControllerAdjustments>("PlayerController.ControllerAdjustments");
+    registry.Add<Vorlun::Player::PlayerController::CameraHeadBob>("PlayerController.CameraHeadBob");
+    registry.Add<Vorlun::Player::PlayerController::ArmsHeadBob>("PlayerController.ArmsHeadBob");
     registry.Add<Vorlun::Player::PlayerController>("PlayerController");
     registry.Add<Vorlun::Player::MouseLook>("MouseLook");
     registry.Add<Vorlun::Player::PlayerFunctions>("PlayerFunctions");

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace bench {
+
+// Adjusted real time of each finished benchmark by name, for the ratios printed at the end.
+std::map<std::string, double>& Results();
+
+}  // namespace bench
