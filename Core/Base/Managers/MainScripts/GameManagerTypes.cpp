@@ -46,7 +46,6 @@ void RegisterHudManagerTypes() {
         hooked = true;
         engine::RegisterResetHook([] {
             Manager::NextEnterNumber.reset();
-            Manager::Cursor = Vorlun::Systems::CursorState{};
         });
     }
 }
