@@ -41,6 +41,7 @@ TEST_F(GameManagerTest, SceneStartSetsUpHudAndFreesThePlayer) {
     EXPECT_TRUE(icons->IsVisibleGlobal);
     EXPECT_FALSE(interact->inUse);
     EXPECT_FALSE(engine::Cursor::Instance().visible());
+    EXPECT_EQ(engine::Cursor::Instance().lockState(), engine::Cursor::LockMode::Locked);
     EXPECT_EQ(manager->currentScene, engine::Runtime::Get().activeScene()->name());
 }
 

@@ -136,6 +136,18 @@ TEST_F(MouseLookTest, FreeCursorHoldsTheView) {
     EXPECT_FLOAT_EQ(look->rotationX, 10);
 }
 
+TEST_F(MouseLookTest, LocalCameraHidesAndLocksTheCursorAtStart) {
+    engine::Cursor::Instance().SetLockState(Lock::None);
+    engine::Cursor::Instance().SetVisible(true);
+    auto* other = Spawn("LocalPivot", player);
+    other->SetActive(false);
+    other->AddComponent<MouseLook>()->isLocalCamera = true;
+    other->SetActive(true);
+    Step();
+    EXPECT_FALSE(engine::Cursor::Instance().visible());
+    EXPECT_EQ(engine::Cursor::Instance().lockState(), Lock::Locked);
+}
+
 TEST_F(MouseLookTest, LockedViewDoesNotDriftOnTheLastDelta) {
     stick->MovePointer({5, 0});
     Step();
