@@ -3,6 +3,7 @@
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
+#include "Core/Base/Player/PlayerLookTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 
 void RegisterGameTypes() {
@@ -12,4 +13,5 @@ void RegisterGameTypes() {
     // Stand-ins of later subsystems first: the HUD's types refer to them.
     RegisterHudStandInTypes();
     RegisterHudManagerTypes();
+    RegisterPlayerLookTypes();
 }

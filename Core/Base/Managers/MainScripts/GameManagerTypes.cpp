@@ -45,7 +45,6 @@ void RegisterHudManagerTypes() {
         hooked = true;
         engine::RegisterResetHook([] {
             Manager::NextEnterNumber.reset();
-            Manager::Cursor = Vorlun::Systems::CursorState{};
         });
     }
 }

@@ -31,6 +31,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Input/InputAction.h"
 #include "Engine/Input/InputActionContext.h"
+#include "Engine/Platform/Cursor.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/ColorGrading.h"
 #include "Engine/Rendering/PostProcessProfile.h"
@@ -255,8 +256,9 @@ void Vorlun_GameManager::LockPlayerControls(bool Controller, bool Interact, bool
 }
 
 void Vorlun_GameManager::ShowCursor(bool state) {
-    Cursor.visible = state;
-    Cursor.locked = !state;
+    engine::Cursor& cursor = engine::Cursor::Instance();
+    cursor.SetVisible(state);
+    cursor.SetLockState(state ? engine::Cursor::LockMode::None : engine::Cursor::LockMode::Locked);
 }
 
 void Vorlun_GameManager::SetAllIconsVisible(bool state) {

@@ -62,12 +62,6 @@ struct HelpButton {
     std::string BindingPath;
 };
 
-// The system cursor as the game last set it.
-struct CursorState {
-    bool visible = true;
-    bool locked = false;
-};
-
 // The in-game manager of a game scene: HUD, pause, inventory panel, player-control lock, death
 // panel, retry and level changes.
 class Vorlun_GameManager : public Singleton<Vorlun_GameManager> {
@@ -125,9 +119,6 @@ public:
         engine::Ref<engine::GameObject> HelpButton4;
         static void Reflect(engine::TypeBuilder<HelpPanelUI>& type);
     };
-
-    // The platform has no system cursor; this is its state as the game sets it.
-    static inline CursorState Cursor;
 
     // ---- Editor-set
     engine::Ref<engine::GameObject> m_PlayerObj;

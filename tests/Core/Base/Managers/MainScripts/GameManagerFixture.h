@@ -23,6 +23,7 @@
 #include "Core/Base/UI/Game/HudTextTypes.h"
 #include "Core/Base/UI/Game/Notification.h"
 #include "Core/Base/UI/Menu/MenuController.h"
+#include "Root/Input/Scripts/LookJoystickController.h"
 
 #include "Engine/Core/Assets.h"
 #include "Engine/Input/InputSystem.h"
@@ -79,7 +80,8 @@ protected:
         controller = player->AddComponent<Vorlun::Player::PlayerController>();
         health = player->AddComponent<Vorlun::Player::HealthManager>();
 
-        rig = Spawn("CameraRig");
+        Spawn("LookStick")->AddComponent<Root::Input::LookJoystickController>();
+        rig = Spawn("CameraRig", player);
         scripts = rig->AddComponent<Vorlun::Systems::ScriptManager>();
         mainCamera = rig->AddComponent<engine::Camera>();
         scripts->MainCamera = mainCamera;

@@ -6,6 +6,7 @@
 #include "Sdk/Metrics/MetricsManager.h"
 
 #include "Engine/Core/Time.h"
+#include "Engine/Platform/Cursor.h"
 #include "Engine/Rendering/ColorGrading.h"
 #include "Engine/Rendering/PostProcessProfile.h"
 #include "Engine/Rendering/Volume.h"
@@ -39,7 +40,8 @@ TEST_F(GameManagerTest, SceneStartSetsUpHudAndFreesThePlayer) {
     EXPECT_TRUE(scripts->ScriptGlobalState);
     EXPECT_TRUE(icons->IsVisibleGlobal);
     EXPECT_FALSE(interact->inUse);
-    EXPECT_FALSE(Manager::Cursor.visible);
+    EXPECT_FALSE(engine::Cursor::Instance().visible());
+    EXPECT_EQ(engine::Cursor::Instance().lockState(), engine::Cursor::LockMode::Locked);
     EXPECT_EQ(manager->currentScene, engine::Runtime::Get().activeScene()->name());
 }
 
@@ -169,19 +171,19 @@ TEST_F(GameManagerTest, ForceLockLatchesUntilLevelTwo) {
 TEST_F(GameManagerTest, CursorFollowsTheDevice) {
     manager->OnInputsUpdated(Device::XboxGamepad, {});
     manager->LockPlayerControls(false, false, true);
-    EXPECT_FALSE(Manager::Cursor.visible);
+    EXPECT_FALSE(engine::Cursor::Instance().visible());
     manager->OnInputsUpdated(Device::Phone, {});
     manager->LockPlayerControls(false, false, true);
-    EXPECT_FALSE(Manager::Cursor.visible);
+    EXPECT_FALSE(engine::Cursor::Instance().visible());
 
     manager->OnInputsUpdated(Device::MouseKeyboard, {});
-    EXPECT_FALSE(Manager::Cursor.visible);
+    EXPECT_FALSE(engine::Cursor::Instance().visible());
     manager->LockPlayerControls(false, false, true);
-    EXPECT_TRUE(Manager::Cursor.visible);
-    EXPECT_FALSE(Manager::Cursor.locked);
+    EXPECT_TRUE(engine::Cursor::Instance().visible());
+    EXPECT_EQ(engine::Cursor::Instance().lockState(), engine::Cursor::LockMode::None);
     menu->optionsShown = true;
     manager->OnInputsUpdated(Device::MouseKeyboard, {});
-    EXPECT_TRUE(Manager::Cursor.visible);
+    EXPECT_TRUE(engine::Cursor::Instance().visible());
     EXPECT_EQ(manager->bindPath_Use, "<Gamepad>/buttonWest");
     EXPECT_EQ(manager->bindPath_Grab, "<Gamepad>/buttonNorth");
 }
@@ -195,7 +197,7 @@ TEST_F(GameManagerTest, MissingPlayerScriptIsReportedOnceAndTheRestOfTheLockRuns
     EXPECT_EQ(logs.Count("[LockScript] Could not find \"MouseLook\" script!"), 1);
     EXPECT_FALSE(controller->isControllable);
     EXPECT_FALSE(functions->enabled());
-    EXPECT_TRUE(Manager::Cursor.visible);
+    EXPECT_TRUE(engine::Cursor::Instance().visible());
     EXPECT_FALSE(manager->LockScript<Vorlun::Player::MouseLook>(true));
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/Helpers/Parser.h"
+#include "Core/Helpers/Singleton.h"
+
+#include "Engine/Core/Event.h"
+#include "Engine/Core/TypeRegistry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The options behind the pause menu's options panel. So far only what the camera look reads: the
+// options event and the typed look-up by prefix; the panel, its widgets and the settings file come
+// with the options themselves.
+class OptionsController : public Singleton<OptionsController> {
+public:
+    // One option as the panel holds it: its name and its default and applied texts.
+    struct Option {
+        std::string Prefix;
+        std::string DefaultValue;
+        std::string OverrideValue;
+        static void Reflect(engine::TypeBuilder<Option>& type) {
+            type.Field("Prefix", &Option::Prefix);
+            type.Field("DefaultValue", &Option::DefaultValue);
+            type.Field("OverrideValue", &Option::OverrideValue);
+        }
+    };
+
+    std::vector<Option> options;
+
+    // Raised after the options have been read or applied.
+    static inline engine::Event<> OnOptionsUpdated;
+
+    // The first option whose name begins with `key`: its applied value, else its default, as T.
+    // False, and `value` untouched, when there is no such option or its text is not a T.
+    template <typename T>
+    static bool GetOptionValue(std::string_view key, T& value) {
+        if (!HasReference()) return false;
+        for (const Option& option : Reference.Get()->options) {
+            if (!option.Prefix.starts_with(key)) continue;
+            const std::string& text = option.OverrideValue.empty() ? option.DefaultValue : option.OverrideValue;
+            if (text.empty()) return false;
+            std::optional<T> parsed = Kestrane::Helpers::Parser::Convert<T>(text);
+            if (!parsed) return false;
+            value = *parsed;
+            return true;
+        }
+        return false;
+    }
+
+    static void Reflect(engine::TypeBuilder<OptionsController>& type) { type.Field("options", &OptionsController::options); }
+};
