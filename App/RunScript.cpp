@@ -4,6 +4,60 @@
 
 #include <algorithm>
 
+namespace {
+
+// "ads": {"Rewarded": {"ready": true, "show": "watched", "seconds": 1}, ...}; errors name the member.
+bool ReadAds(const RunScript::Json& ads, std::map<std::string, RunScript::AdScript>& out, std::string& error) {
+    using Show = RunScript::AdScript::Show;
+    if (!ads.is_object()) {
+        error = "\"ads\" must be an object of formats (\"Interstitial\", \"Rewarded\")";
+        return false;
+    }
+    for (const auto& [format, body] : ads.items()) {
+        const std::string where = "\"ads." + format;
+        if (format != "Interstitial" && format != "Rewarded") {
+            error = "\"ads\": unknown format \"" + format + "\" (\"Interstitial\" or \"Rewarded\")";
+            return false;
+        }
+        if (!body.is_object()) {
+            error = where + "\" must be an object with \"ready\", \"show\" or \"seconds\"";
+            return false;
+        }
+        RunScript::AdScript script;
+        for (const auto& [member, value] : body.items()) {
+            if (member == "ready") {
+                if (!value.is_boolean()) {
+                    error = where + ".ready\" must be true or false";
+                    return false;
+                }
+                script.ready = value.get<bool>();
+            } else if (member == "show") {
+                const std::string show = value.is_string() ? value.get<std::string>() : std::string();
+                if (show == "watched") script.show = Show::Watched;
+                else if (show == "closed") script.show = Show::ClosedEarly;
+                else if (show == "fails") script.show = Show::FailsToShow;
+                else {
+                    error = where + ".show\" must be \"watched\", \"closed\" or \"fails\"";
+                    return false;
+                }
+            } else if (member == "seconds") {
+                if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > RunScript::MaxAdSeconds) {
+                    error = where + ".seconds\" must be a number above 0 and at most 600";
+                    return false;
+                }
+                script.seconds = value.get<double>();
+            } else {
+                error = where + "\": unknown member \"" + member + "\"";
+                return false;
+            }
+        }
+        out[format] = script;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RunScript::Load(const Json& document, std::string& error) {
     if (!document.is_object()) {
         error = "a run file must be a JSON object";
@@ -31,6 +85,8 @@ bool RunScript::Load(const Json& document, std::string& error) {
         }
         clock_ = c->get<std::string>();
     }
+    ads_.clear();
+    if (auto a = document.find("ads"); a != document.end() && !ReadAds(*a, ads_, error)) return false;
     steps_.clear();
     next_ = 0;
     auto steps = document.find("steps");

@@ -19,6 +19,15 @@ public:
     // Reads a step's members without acting: false with an error naming the bad member.
     using Check = std::function<bool(const Json& step, std::string& error)>;
 
+    // How the simulated ad network answers for one format ("Interstitial", "Rewarded").
+    struct AdScript {
+        enum class Show { Watched, ClosedEarly, FailsToShow };
+        bool ready = true;      // an ad is loaded from the start and after each close
+        Show show = Show::Watched;
+        double seconds = 1.0;   // real seconds the ad holds the screen
+    };
+    static constexpr double MaxAdSeconds = 600;
+
     // A run file is a few hundred steps of hand-written JSON.
     static constexpr std::uint64_t MaxFileBytes = 1024 * 1024;
 
@@ -37,6 +46,8 @@ public:
     // The run's start on the simulated wall clock (UTC text), when the file sets one.
     const std::optional<std::string>& clock() const { return clock_; }
     float fps() const { return fps_; }
+    // The ad network's script by format name, when the file sets one.
+    const std::map<std::string, AdScript>& ads() const { return ads_; }
 
 private:
     struct Step {
@@ -50,5 +61,6 @@ private:
     size_t next_ = 0;
     double seconds_ = 10;
     std::optional<std::string> clock_;
+    std::map<std::string, AdScript> ads_;
     float fps_ = 60;
 };

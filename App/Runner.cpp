@@ -16,6 +16,7 @@
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/NumberText.h"
 #include "Sdk/Metrics/MetricsSettingsService.h"
@@ -23,6 +24,7 @@
 #include "Sdk/SdkTypes.h"
 #include "Sdk/UI/Documents/TermsFlowUIController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -296,6 +298,25 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
     });
 }
 
+// The run's ad network: each scripted format's ready flag and the course of its shows.
+void ScriptAds(const RunScript& script) {
+    auto* sim = dynamic_cast<engine::SimulatedAdMediation*>(&engine::AdMediation::Instance());
+    if (!sim || script.ads().empty()) return;
+    using Format = engine::AdMediation::Format;
+    using Outcome = engine::SimulatedAdMediation::ShowScript::Outcome;
+    for (const auto& [name, ad] : script.ads()) {
+        const Format format = name == "Rewarded" ? Format::Rewarded : Format::Interstitial;
+        engine::SimulatedAdMediation::ShowScript show;
+        show.outcome = ad.show == RunScript::AdScript::Show::Watched       ? Outcome::Watched
+                       : ad.show == RunScript::AdScript::Show::ClosedEarly ? Outcome::ClosedEarly
+                                                                           : Outcome::FailsToShow;
+        show.closeAfterFrames = std::max(1, static_cast<int>(std::lround(ad.seconds * script.fps())));
+        show.reloads = ad.ready;
+        sim->ScriptShow(format, show);
+        sim->SetReady(format, ad.ready);
+    }
+}
+
 }  // namespace
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -352,6 +373,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             << "\"2026-01-05T10:00:00Z\"\n";
         return 1;
     }
+    ScriptAds(script);
 
     RunWatch watch(out);
 

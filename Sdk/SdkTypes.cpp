@@ -1,6 +1,7 @@
 #include "Sdk/SdkTypes.h"
 
 #include "Sdk/Ads/Services/Applovin/ApplovinMediationController.h"
+#include "Sdk/Ads/Services/Mediation/MediationAdsController.h"
 #include "Sdk/Ads/Services/Yandex/YandexMediationController.h"
 #include "Sdk/Analytics/FirebaseController.h"
 #include "Sdk/Display/FrameRateController.h"
@@ -18,6 +19,11 @@
 #include "Sdk/SdkSettings/BriselSdkSettings.h"
 #include "Sdk/SdkSettings/SceneChangerBriselSdkController.h"
 #include "Sdk/SdkSettings/TermsFlowSettings.h"
+#include "Sdk/UI/Canvas/AutoAd/AutoAdUIController.h"
+#include "Sdk/UI/Canvas/Scripts/CanvasUIController.h"
+#include "Sdk/UI/Canvas/Scripts/CanvasUIInitController.h"
+#include "Sdk/UI/Canvas/Scripts/ResolutionScaler.h"
+#include "Sdk/UI/Canvas/Scripts/StyledTextTranslator.h"
 #include "Sdk/UI/Documents/BasePopUpController.h"
 #include "Sdk/UI/Documents/TermsFlowUIController.h"
 #include "Sdk/YandexGames/YandexGamesInitController.h"
@@ -43,10 +49,12 @@ void RegisterSdkTypes() {
     // Bases first.
     registry.Add<BriselSdkController>("BriselSdkController");
     registry.Add<BasePopUpController>("BasePopUpController");
+    registry.Add<UI::Canvas::Scripts::CanvasUIController>("CanvasUIController");
 
     // Ads
     AddDerived<ApplovinMediationController, BriselSdkController>("ApplovinMediationController");
     AddDerived<YandexMediationController, BriselSdkController>("YandexMediationController");
+    AddDerived<MediationAdsController, BriselSdkController>("MediationAdsController");
     // Analytics, Display, Facebook
     AddDerived<FirebaseController, BriselSdkController>("FirebaseController");
     registry.Add<FrameRateController>("FrameRateController");
@@ -68,6 +76,10 @@ void RegisterSdkTypes() {
     registry.Add<BriselSdkInitController>("BriselSdkInitController");
     registry.Add<SceneChangerBriselSdkController>("SceneChangerBriselSdkController");
     // UI
+    registry.Add<UI::Canvas::AutoAd::AutoAdUIController>("AutoAdUIController");
+    registry.Add<UI::Canvas::Scripts::CanvasUIInitController>("CanvasUIInitController");
+    registry.Add<UI::Canvas::Scripts::ResolutionScaler>("ResolutionScaler");
+    registry.Add<UI::Canvas::Scripts::StyledTextTranslator>("StyledTextTranslator");
     AddDerived<TermsFlowUIController, BasePopUpController>("TermsFlowUIController");
     // YandexGames
     registry.Add<YandexGames::YandexGamesInitController>("YandexGamesInitController");

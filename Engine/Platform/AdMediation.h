@@ -81,6 +81,9 @@ public:
     Event<Format, const std::string&> FailedToShow;
     Event<Format> Completed;  // rewarded only: watched to the reward
     Event<Format> Closed;
+    // The banner: a paid impression of a loaded creative on screen, and a tap on it.
+    Event<const AdInfo&> BannerImpression;
+    Event<> BannerClicked;
 };
 
 }  // namespace engine

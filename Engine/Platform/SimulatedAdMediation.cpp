@@ -1,6 +1,7 @@
 #include "Engine/Platform/SimulatedAdMediation.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Observations.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Storage/NumberText.h"
@@ -124,6 +125,7 @@ void SimulatedAdMediation::Open(Format format, const ShowScript& script) {
     if (pausedByAd_) SetApplicationPaused(true);
     Log(Tag, Name(format) + " opening (" + script.info.networkName + ", " + NumberText::Format(script.info.revenue) + " " +
                  script.info.currency + ")");
+    Observe(ObservationKind::Popup, Name(format) + " ad shown");
     Opening.Invoke(format, script.info);
     After(script.closeAfterFrames, [this, format, script] { Close(format, script); });
 }
@@ -134,6 +136,7 @@ void SimulatedAdMediation::Close(Format format, const ShowScript& script) {
         Completed.Invoke(format);
     }
     Log(Tag, Name(format) + " closed");
+    Observe(ObservationKind::Popup, Name(format) + " ad closed");
     // The app must resume even when a listener throws.
     struct Resume {
         SimulatedAdMediation& self;
@@ -197,11 +200,25 @@ void SimulatedAdMediation::LoadBanner() {
         if (script.fills) {
             Log(Tag, "Banner loaded");
             Loaded.Invoke(Format::Banner);
+            if (bannerExists_ && bannerVisible_) {
+                Log(Tag, "Banner impression (" + script.info.networkName + ", " + NumberText::Format(script.info.revenue) +
+                             " " + script.info.currency + ")");
+                BannerImpression.Invoke(script.info);
+            }
         } else {
             Log(Tag, "Banner failed to load, code " + std::to_string(script.errorCode));
             FailedToLoad.Invoke(Format::Banner, script.errorCode);
         }
     });
+}
+
+void SimulatedAdMediation::ClickBanner() {
+    if (!bannerExists_ || !bannerVisible_) {
+        LogError(Tag, "ClickBanner ignored: no banner on screen");
+        return;
+    }
+    Log(Tag, "Banner clicked");
+    BannerClicked.Invoke();
 }
 
 void SimulatedAdMediation::SetBannerPoint(Vector2 topLeft) {

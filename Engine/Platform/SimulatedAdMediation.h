@@ -28,6 +28,7 @@ public:
         bool fills = true;
         int errorCode = 204;  // raised when it does not fill
         int loadAfterFrames = 1;
+        AdInfo info{"SimulatedNetwork", 0.001, "USD"};  // its impression, when it loads while visible
     };
     // The size the adaptive banner takes on this simulator.
     static constexpr float BannerHeightDp = 50.0f;
@@ -38,7 +39,9 @@ public:
     void FinishLoad(Format format);            // ready, and the loaded event
     void FailLoad(Format format, int errorCode);
     void ScriptShow(Format format, ShowScript script);
-    void ScriptBanner(BannerScript script) { bannerScript_ = script; }
+    void ScriptBanner(BannerScript script) { bannerScript_ = std::move(script); }
+    // A tap on the banner on screen.
+    void ClickBanner();
 
     // Recorded.
     int InitializeCalls() const { return initCalls_; }

@@ -1,7 +1,9 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
 #include "App/RunScript.h"
+#include "Engine/Core/Observations.h"
 #include "Engine/Input/InputSystem.h"
+#include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/WallClock.h"
 #include "tests/Host/LoopbackServer.h"
 #include "tests/Host/TestHost.h"
@@ -173,6 +175,34 @@ TEST_F(RunnerTest, TheRunsClockStartsWhereTheFileSaysAndMovesWithPlayTime) {
     EXPECT_LT(std::chrono::abs(now - expected), std::chrono::milliseconds{50}) << "past midnight by play time";
 }
 
+TEST_F(RunnerTest, TheRunsAdsMemberScriptsTheAdNetwork) {
+    const std::string file = WriteRun(R"({"seconds": 1, "ads": {
+        "Rewarded": {"ready": true, "show": "closed", "seconds": 0.5},
+        "Interstitial": {"ready": false}}})");
+    ASSERT_EQ(Run({"--run", file}), 0) << err.str();
+
+    // The network keeps the run's script: start it and show a rewarded ad.
+    auto& sim = dynamic_cast<engine::SimulatedAdMediation&>(engine::AdMediation::Instance());
+    sim.Initialize({}, {});
+    NewScene();
+    Step(2);
+    EXPECT_TRUE(sim.IsReady(engine::AdMediation::Format::Rewarded));
+    EXPECT_FALSE(sim.IsReady(engine::AdMediation::Format::Interstitial));
+    std::vector<std::string> popups;
+    const int observer = engine::AddObservationListener([&](engine::ObservationKind kind, const std::string& text) {
+        if (kind == engine::ObservationKind::Popup) popups.push_back(text);
+    });
+    int completed = 0;
+    sim.Completed.Subscribe([&](engine::AdMediation::Format) { ++completed; });
+    sim.Show(engine::AdMediation::Format::Rewarded);
+    Step(30);
+    EXPECT_EQ(popups, std::vector<std::string>{"Rewarded ad shown"});
+    Step();
+    engine::RemoveObservationListener(observer);
+    EXPECT_EQ(popups, (std::vector<std::string>{"Rewarded ad shown", "Rewarded ad closed"}));
+    EXPECT_EQ(completed, 0) << "closed early";
+}
+
 std::string TapWith(const std::string& frames) {
     return R"({"steps": [{"at": 1, "do": "tap", "control": "<Keyboard>/e", "frames": )" + frames + "}]}";
 }
@@ -197,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRun{"NestedTooDeep", "{\"steps\": " + std::string(600, '['), "nested deeper than 512 levels"},
         HostileRun{"ClockNotText", R"({"clock": 5})", "\"clock\" must be a UTC time"},
         HostileRun{"ClockNotATime", R"({"clock": "tomorrow at ten"})", "\"clock\" must be a UTC time"},
+        HostileRun{"AdsNotAnObject", R"({"ads": true})", "\"ads\" must be an object of formats"},
+        HostileRun{"AdsUnknownFormat", R"({"ads": {"Banner": {}}})", "\"ads\": unknown format \"Banner\""},
+        HostileRun{"AdsFormatNotAnObject", R"({"ads": {"Rewarded": 1}})", "\"ads.Rewarded\" must be an object"},
+        HostileRun{"AdsReadyNotBool", R"({"ads": {"Rewarded": {"ready": "yes"}}})",
+                   "\"ads.Rewarded.ready\" must be true or false"},
+        HostileRun{"AdsShowUnknown", R"({"ads": {"Interstitial": {"show": "skipped"}}})",
+                   "\"ads.Interstitial.show\" must be \"watched\", \"closed\" or \"fails\""},
+        HostileRun{"AdsSecondsZero", R"({"ads": {"Rewarded": {"seconds": 0}}})", "\"ads.Rewarded.seconds\" must be a number"},
+        HostileRun{"AdsSecondsBeyondBound", R"({"ads": {"Rewarded": {"seconds": 1e300}}})",
+                   "\"ads.Rewarded.seconds\" must be a number"},
+        HostileRun{"AdsUnknownMember", R"({"ads": {"Rewarded": {"fill": 1}}})",
+                   "\"ads.Rewarded\": unknown member \"fill\""},
         HostileRun{"OverTheBound", "{\"pad\": \"" + std::string(RunScript::MaxFileBytes, ' ') + "\"}", "-byte bound"}),
     [](const ::testing::TestParamInfo<HostileRun>& info) { return std::string(info.param.name); });
 

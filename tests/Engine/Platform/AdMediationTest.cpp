@@ -1,6 +1,7 @@
 #include "Engine/Platform/AdMediation.h"
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Observations.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/Bootstrap.h"
@@ -174,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"failed to show Interstitial: video broken"}}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(AdMediationTest, AFullScreenAdIsReportedWhenItShowsAndWhenItCloses) {
+    std::vector<std::string> popups;
+    const int observer = engine::AddObservationListener([&](engine::ObservationKind kind, const std::string& text) {
+        if (kind == engine::ObservationKind::Popup) popups.push_back(text);
+    });
+    sim->SetReady(Format::Interstitial, true);
+    InitSucceeded();
+    sim->ScriptShow(Format::Interstitial, {Outcome::Watched, 1, 3, {}, ""});
+    sim->Show(Format::Interstitial);
+    Step(2);
+    EXPECT_EQ(popups, std::vector<std::string>{"Interstitial ad shown"});
+    Step(3);
+    // An ad that never opens shows nothing.
+    sim->ScriptShow(Format::Interstitial, {Outcome::FailsToShow, 1, 3, {}, "broken"});
+    sim->Show(Format::Interstitial);
+    Step(3);
+    engine::RemoveObservationListener(observer);
+    EXPECT_EQ(popups, (std::vector<std::string>{"Interstitial ad shown", "Interstitial ad closed"}));
+}
+
 TEST_F(AdMediationTest, ShowsThatCannotPlayFailWithAReason) {
     sim->Show(Format::Rewarded);  // before initialisation
     InitSucceeded();
@@ -269,6 +290,24 @@ TEST_F(AdMediationBannerTest, CreateShowHideRefreshAndEvents) {
     EXPECT_FALSE(sim->HasBanner());
     EXPECT_EQ(events, (std::vector<std::string>{"load requested Banner", "loaded Banner", "load requested Banner",
                                                 "failed to load Banner 7", "load requested Banner"}));
+}
+
+TEST_F(AdMediationBannerTest, AVisibleBannerReportsItsImpressionAndClicks) {
+    std::vector<std::string> seen;
+    sim->BannerImpression.Subscribe([&](const AdMediation::AdInfo& info) { seen.push_back("impression " + info.networkName); });
+    sim->BannerClicked.Subscribe([&] { seen.push_back("clicked"); });
+    sim->ClickBanner();
+    EXPECT_TRUE(logs.Contains("ClickBanner ignored: no banner on screen"));
+
+    sim->CreateBanner();  // hidden while it loads: no impression
+    Step(2);
+    EXPECT_TRUE(seen.empty());
+    sim->SetBannerVisible(true);
+    sim->ScriptBanner({true, 0, 1, {"BannerNet", 0.002, "USD"}});
+    sim->RefreshBanner();
+    Step(2);
+    sim->ClickBanner();
+    EXPECT_EQ(seen, (std::vector<std::string>{"impression BannerNet", "clicked"}));
 }
 
 TEST_F(AdMediationBannerTest, RectangleFollowsAnchorOrPointInDpOnPhones) {
