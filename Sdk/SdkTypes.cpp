@@ -5,6 +5,7 @@
 #include "Sdk/Analytics/FirebaseController.h"
 #include "Sdk/Display/FrameRateController.h"
 #include "Sdk/Facebook/FacebookInitController.h"
+#include "Sdk/Language/LanguageController.h"
 #include "Sdk/Location/LocationManager.h"
 #include "Sdk/Location/Models/LocationInfo.h"
 #include "Sdk/Metrics/GlobalExceptionController.h"
@@ -18,8 +19,12 @@
 #include "Sdk/SdkSettings/BriselSdkSettings.h"
 #include "Sdk/SdkSettings/SceneChangerBriselSdkController.h"
 #include "Sdk/SdkSettings/TermsFlowSettings.h"
+#include "Sdk/UI/Documents/AutoTranslateLabel.h"
 #include "Sdk/UI/Documents/BasePopUpController.h"
+#include "Sdk/UI/Documents/RatioPanel.h"
+#include "Sdk/UI/Documents/ScaledPanel.h"
 #include "Sdk/UI/Documents/TermsFlowUIController.h"
+#include "Sdk/UI/Documents/UIInitializeController.h"
 #include "Sdk/YandexGames/YandexGamesInitController.h"
 
 #include "Engine/Core/TypeRegistry.h"
@@ -51,6 +56,8 @@ void RegisterSdkTypes() {
     AddDerived<FirebaseController, BriselSdkController>("FirebaseController");
     registry.Add<FrameRateController>("FrameRateController");
     AddDerived<FacebookInitController, BriselSdkController>("FacebookInitController");
+    // Language
+    AddDerived<LanguageController, BriselSdkController>("LanguageController");
     // Location
     registry.Add<LocationInfo>("LocationInfo");
     registry.Add<LocationManager::CountryJson>("CountryJson");
@@ -69,6 +76,11 @@ void RegisterSdkTypes() {
     registry.Add<SceneChangerBriselSdkController>("SceneChangerBriselSdkController");
     // UI
     AddDerived<TermsFlowUIController, BasePopUpController>("TermsFlowUIController");
+    registry.Add<UIInitializeController>("UIInitializeController");
+    // Element kinds that layouts name by their full type names.
+    AutoTranslateLabel::Register();
+    RatioPanel::Register();
+    ScaledPanel::Register();
     // YandexGames
     registry.Add<YandexGames::YandexGamesInitController>("YandexGamesInitController");
 }
