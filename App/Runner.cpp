@@ -18,6 +18,10 @@
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/WallClock.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/UITestDriver.h"
+#include "Engine/UIDocument/UIDocumentTestDriver.h"
+#include "Engine/UIDocument/VisualElement.h"
 #include "Engine/Storage/NumberText.h"
 #include "Sdk/Metrics/MetricsSettingsService.h"
 #include "Sdk/SdkSettings/BriselSdkManager.h"
@@ -292,6 +296,30 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
         out << Stamp(engine::Time::unscaledTime()) << "player: " << line << "\n";
         return true;
     });
+    // A press and release on a named element of the window on screen, else on a canvas button.
+    script.Define(
+        "click",
+        [](const Json& step, std::string& error) {
+            std::string name;
+            if (!ReadText(step, "name", name, error)) return false;
+            if (engine::VisualElement* element = engine::UIDocumentTestDriver::FindNamed(name)) {
+                if (engine::UIDocumentTestDriver::Press(*element)) return true;
+                error = "\"" + name + "\" cannot be pressed";
+                return false;
+            }
+            for (engine::Button* button : engine::Runtime::Get().FindObjectsOfType<engine::Button>())
+                if (button->gameObject().name() == name && engine::UITestDriver::Click(button->gameObject())) return true;
+            error = "nothing named \"" + name + "\" to click";
+            return false;
+        },
+        [](const Json& step, std::string& error) {
+            std::string name;
+            if (!ReadText(step, "name", name, error) || name.empty()) {
+                error = "needs a text \"name\"";
+                return false;
+            }
+            return true;
+        });
     script.Define("quit", [&rt](const Json&, std::string&) {
         rt.RequestQuit();
         return true;

@@ -6,6 +6,7 @@
 #include "Sdk/Analytics/FirebaseController.h"
 #include "Sdk/Display/FrameRateController.h"
 #include "Sdk/Facebook/FacebookInitController.h"
+#include "Sdk/Language/LanguageController.h"
 #include "Sdk/Location/LocationManager.h"
 #include "Sdk/Location/Models/LocationInfo.h"
 #include "Sdk/Metrics/GlobalExceptionController.h"
@@ -24,8 +25,12 @@
 #include "Sdk/UI/Canvas/Scripts/CanvasUIInitController.h"
 #include "Sdk/UI/Canvas/Scripts/ResolutionScaler.h"
 #include "Sdk/UI/Canvas/Scripts/StyledTextTranslator.h"
+#include "Sdk/UI/Documents/AutoTranslateLabel.h"
 #include "Sdk/UI/Documents/BasePopUpController.h"
+#include "Sdk/UI/Documents/RatioPanel.h"
+#include "Sdk/UI/Documents/ScaledPanel.h"
 #include "Sdk/UI/Documents/TermsFlowUIController.h"
+#include "Sdk/UI/Documents/UIInitializeController.h"
 #include "Sdk/YandexGames/YandexGamesInitController.h"
 
 #include "Engine/Core/TypeRegistry.h"
@@ -59,6 +64,8 @@ void RegisterSdkTypes() {
     AddDerived<FirebaseController, BriselSdkController>("FirebaseController");
     registry.Add<FrameRateController>("FrameRateController");
     AddDerived<FacebookInitController, BriselSdkController>("FacebookInitController");
+    // Language
+    AddDerived<LanguageController, BriselSdkController>("LanguageController");
     // Location
     registry.Add<LocationInfo>("LocationInfo");
     registry.Add<LocationManager::CountryJson>("CountryJson");
@@ -81,6 +88,11 @@ void RegisterSdkTypes() {
     registry.Add<UI::Canvas::Scripts::ResolutionScaler>("ResolutionScaler");
     registry.Add<UI::Canvas::Scripts::StyledTextTranslator>("StyledTextTranslator");
     AddDerived<TermsFlowUIController, BasePopUpController>("TermsFlowUIController");
+    registry.Add<UIInitializeController>("UIInitializeController");
+    // Element kinds that layouts name by their full type names.
+    AutoTranslateLabel::Register();
+    RatioPanel::Register();
+    ScaledPanel::Register();
     // YandexGames
     registry.Add<YandexGames::YandexGamesInitController>("YandexGamesInitController");
 }

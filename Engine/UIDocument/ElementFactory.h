@@ -73,9 +73,14 @@ public:
     // Registers (or replaces) a kind made by T's default constructor.
     template <typename T>
     static Builder<T> Register(std::string typeName) {
+        return Register<T>(std::move(typeName), [] { return std::make_shared<T>(); });
+    }
+    // The same with a factory of its own: elements a layout makes may start unlike those made in code.
+    template <typename T>
+    static Builder<T> Register(std::string typeName, std::function<std::shared_ptr<T>()> make) {
         static_assert(std::is_base_of_v<VisualElement, T>);
         Kind& kind = Add(typeName);
-        kind.create = [] { return std::static_pointer_cast<VisualElement>(std::make_shared<T>()); };
+        kind.create = [make = std::move(make)] { return std::static_pointer_cast<VisualElement>(make()); };
         return Builder<T>(kind);
     }
 

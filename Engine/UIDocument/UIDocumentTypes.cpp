@@ -2,6 +2,7 @@
 
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/UIDocument/ElementFactory.h"
+#include "Engine/UIDocument/Font.h"
 #include "Engine/UIDocument/TextElement.h"
 #include "Engine/UIDocument/UIDocument.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 
 void RegisterUIDocumentTypes() {
     TypeRegistry::Get().Add<UIDocument>("UIDocument");
+    TypeRegistry::Get().Add<Font>("Font");
     ElementFactory::Register<VisualElement>("VisualElement");
     ElementFactory::Register<VisualElement>("TemplateContainer");
     ElementFactory::Register<TextElement>("TextElement");

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The document component for the type registry, and the built-in element kinds: VisualElement,
+// The document component and the font asset for the type registry, and the built-in element kinds: VisualElement,
 // TemplateContainer, TextElement, Label, Button.
 void RegisterUIDocumentTypes();
 

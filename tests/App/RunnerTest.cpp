@@ -118,6 +118,52 @@ TEST_F(RunnerTest, RunFileStepsHappenAtTheirTimes) {
     EXPECT_NE(out.str().find("[    1.50] end of run"), std::string::npos) << out.str();
 }
 
+TEST_F(RunnerTest, TermsWindowIsClickedThroughAndASecondStartAsksNothing) {
+    std::string run = WriteRun(R"({ "seconds": 2, "steps": [
+        { "at": 0.5, "do": "click", "name": "PrivacyButton" },
+        { "at": 0.6, "do": "click", "name": "TermsButton" },
+        { "at": 0.8, "do": "ok" } ] })");
+    ASSERT_EQ(Run({"--run", run}), 0) << err.str();
+    const std::string first = out.str();
+    const char* lines[] = {"popup: TermsFlow\n", "popup: TermsFlow: Before you sail\n", "popup: TermsFlow: Privacy Policy\n",
+                           "popup: TermsFlow: Terms of Use\n", "popup: TermsFlow: OK\n", "info: services initialised\n",
+                           "popup: TermsFlow closed\n"};
+    size_t at = 0;
+    for (const char* line : lines) {
+        size_t found = first.find(line);
+        ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" in\n" << first;
+        EXPECT_GE(found, at) << line << " out of order in\n" << first;
+        at = found;
+    }
+    EXPECT_GT(first.find("info: language Eng\n"), first.find("info: services initialised")) << first;
+    // OK completes the step at once; the window goes about 70 ms of play later.
+    auto stampOf = [&first](const std::string& line) {
+        size_t end = first.find("] " + line);
+        size_t begin = first.rfind('[', end);
+        return std::stod(first.substr(begin + 1, end - begin - 1));
+    };
+    const double gone = stampOf("popup: TermsFlow closed") - stampOf("info: services initialised");
+    EXPECT_GE(gone, 0.07 - 1e-6) << first;
+    EXPECT_LE(gone, 0.1) << first;
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+
+    // Same data folder: terms accepted and a language chosen, so neither the window nor a new choice.
+    ASSERT_EQ(Run({"--seconds", "1"}), 0) << err.str();
+    const std::string second = out.str();
+    EXPECT_EQ(second.find("popup: TermsFlow"), std::string::npos) << second;
+    EXPECT_EQ(second.find("info: language"), std::string::npos) << second;
+    EXPECT_NE(second.find("info: services initialised"), std::string::npos) << second;
+}
+
+TEST_F(RunnerTest, AClickOnWhatIsNotThereIsALoggedStepFailure) {
+    std::string run = WriteRun(R"({ "seconds": 1, "steps": [ { "at": 0.5, "do": "click", "name": "NoSuchButton" } ] })");
+    EXPECT_EQ(Run({"--run", run}), 0) << err.str();
+    EXPECT_TRUE(logs.Contains("step \"click\" failed: nothing named \"NoSuchButton\" to click")) << logs.Dump();
+    EXPECT_EQ(Run({"--run", WriteRun(R"({ "steps": [ { "at": 0.5, "do": "click" } ] })")}), 1);
+    EXPECT_NE(err.str().find("name"), std::string::npos) << err.str();
+    logs.Clear();
+}
+
 TEST_F(RunnerTest, MetricsUrlPostsTheRunsTelemetryBatchesThere) {
     testhost::LoopbackServer loopback;
     httplib::Server& server = loopback.server();

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/SceneLoader.h"
 
 namespace Brisel::Sdk {
 
@@ -11,7 +12,14 @@ engine::GameObject* PopUpInitializer::InitNewUI() {
         engine::LogError("PopUpInitializer", "no active scene to hold a pop-up window");
         return nullptr;
     }
-    return runtime.CreateObject(HostName);
+    // The loader keeps the parsed template, so every window copies the same one.
+    engine::GameObject* host = engine::SceneLoader::InstantiateTemplate(EmptyUIPopUp);
+    if (!host) {
+        engine::LogError("PopUpInitializer", std::string("the pop-up host template \"") + EmptyUIPopUp + "\" is missing");
+        return nullptr;
+    }
+    host->SetName(HostName);
+    return host;
 }
 
 }  // namespace Brisel::Sdk

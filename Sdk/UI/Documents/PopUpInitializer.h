@@ -10,10 +10,12 @@
 
 namespace Brisel::Sdk {
 
-// Makes the hosts of the services layer's pop-up windows and reports each opening to telemetry.
+// Makes the hosts of the services layer's pop-up windows from the template "EmptyUiPopUp" (an
+// object with a UI document) and reports each opening to telemetry.
 class PopUpInitializer {
 public:
-    // A new empty host object "UiPopUp" in the active scene.
+    // A new copy of the host template, named "UiPopUp", in the active scene; none (logged) when the
+    // template is missing or there is no scene.
     static engine::GameObject* InitNewUI();
 
     // Adds a window of type T to a new host; nothing is shown until the caller initialises it.
@@ -28,6 +30,7 @@ public:
     }
 
     static constexpr const char* HostName = "UiPopUp";
+    static constexpr const char* EmptyUIPopUp = "EmptyUiPopUp";  // the template's resource path
 };
 
 }  // namespace Brisel::Sdk

@@ -6,21 +6,29 @@
 
 namespace Brisel::Sdk {
 
-// The terms window of the first-run step: closed only by its OK button.
+// The terms window of the first-run step: the privacy and terms buttons open their pages, and only
+// the OK button closes it.
 class TermsFlowUIController : public BasePopUpController {
 public:
     using BasePopUpController::Init;
     void Init(std::function<void()> onComplete);
 
-    // The player's press on "OkButton": closes the window, then runs the completion in the same frame.
-    void PressOkButton();
-    // Presses OK on the terms window currently shown; false when none is.
+    // Presses OK on the terms window on screen, as a player would; false when none is.
     static bool PressOkOnActiveWindow();
 
     static constexpr const char* LayoutName = "TermsFlow";
+    static constexpr const char* PrivacyButtonName = "PrivacyButton";
+    static constexpr const char* TermsButtonName = "TermsButton";
+    static constexpr const char* OkButtonName = "OkButton";
 
 private:
+    void InitPrivacyButton();
+    void InitTermsButton();
+    void InitOkButton(std::function<void()> onComplete);
+    void OnOk();
+
     std::function<void()> onComplete_;
+    bool accepted_ = false;
 };
 
 }  // namespace Brisel::Sdk

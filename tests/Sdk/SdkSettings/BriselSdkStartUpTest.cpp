@@ -89,7 +89,10 @@ TEST_F(BriselSdkStartUpTest, TermsWindowWaitsForOkThenStoresTheFlagAndRaisesOnce
     StartUp();
     Step(5);
 
-    ASSERT_EQ(popUps, std::vector<std::string>{"TermsFlow"});
+    // The window is shown once; its texts follow as lines of their own.
+    ASSERT_FALSE(popUps.empty());
+    ASSERT_EQ(popUps.front(), "TermsFlow");
+    ASSERT_EQ(std::count(popUps.begin(), popUps.end(), "TermsFlow"), 1);
     EXPECT_FALSE(BriselSdkManager::IsInitialized());
     EXPECT_EQ(raised, 0);
     auto events = MetricsManager::QueuedEvents();
@@ -282,7 +285,10 @@ TEST_F(BriselSdkStartUpTest, BundledSplashSceneStartsTheSdk) {
     EXPECT_TRUE(BriselSdkManager::SdkSettings()->MetricsUrl.empty());
     EXPECT_TRUE(BriselSdkManager::SdkSettings()->GeolocationUrl.empty());
     Step(5);
-    ASSERT_EQ(popUps, std::vector<std::string>{"TermsFlow"});
+    // The window is shown once; its texts follow as lines of their own.
+    ASSERT_FALSE(popUps.empty());
+    ASSERT_EQ(popUps.front(), "TermsFlow");
+    ASSERT_EQ(std::count(popUps.begin(), popUps.end(), "TermsFlow"), 1);
     ASSERT_TRUE(TermsFlowUIController::PressOkOnActiveWindow());
     Step(5);
     EXPECT_TRUE(BriselSdkManager::IsInitialized());
