@@ -1,5 +1,6 @@
 #include "Core/GameTypes.h"
 
+#include "Brisel/BriselTypes.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
@@ -10,4 +11,5 @@ void RegisterGameTypes() {
     // Stand-ins of later subsystems first: the HUD's types refer to them.
     RegisterHudStandInTypes();
     RegisterHudManagerTypes();
+    RegisterBriselTypes();
 }
