@@ -4,6 +4,7 @@
 
 #include "Engine/Tasks/Task.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
