@@ -1,5 +1,6 @@
 #include "Core/GameTypes.h"
 
+#include "Brisel/BriselTypes.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
@@ -14,4 +15,5 @@ void RegisterGameTypes() {
     RegisterHudStandInTypes();
     RegisterHudManagerTypes();
     RegisterPlayerLookTypes();
+    RegisterBriselTypes();
 }

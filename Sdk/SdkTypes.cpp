@@ -3,6 +3,8 @@
 #include "Sdk/Ads/Services/Applovin/ApplovinMediationController.h"
 #include "Sdk/Ads/Services/Mediation/MediationAdsController.h"
 #include "Sdk/Ads/Services/Yandex/YandexMediationController.h"
+#include "Sdk/Audio/AudioController.h"
+#include "Sdk/Audio/BaseAudio.h"
 #include "Sdk/Analytics/FirebaseController.h"
 #include "Sdk/Display/FrameRateController.h"
 #include "Sdk/Facebook/FacebookInitController.h"
@@ -14,6 +16,7 @@
 #include "Sdk/Metrics/Models/MetricEvent.h"
 #include "Sdk/Metrics/Models/SendMetricsRequest.h"
 #include "Sdk/Progress/ProgressManagerController.h"
+#include "Sdk/Pushes/PushesController.h"
 #include "Sdk/SdkSettings/AdSettings.h"
 #include "Sdk/SdkSettings/BriselSdkController.h"
 #include "Sdk/SdkSettings/BriselSdkInitController.h"
@@ -60,6 +63,9 @@ void RegisterSdkTypes() {
     AddDerived<ApplovinMediationController, BriselSdkController>("ApplovinMediationController");
     AddDerived<YandexMediationController, BriselSdkController>("YandexMediationController");
     AddDerived<MediationAdsController, BriselSdkController>("MediationAdsController");
+    // Audio
+    registry.Add<BaseAudio>("BaseAudio");
+    registry.Add<AudioController>("AudioController");
     // Analytics, Display, Facebook
     AddDerived<FirebaseController, BriselSdkController>("FirebaseController");
     registry.Add<FrameRateController>("FrameRateController");
@@ -76,6 +82,8 @@ void RegisterSdkTypes() {
     AddDerived<GlobalExceptionController, BriselSdkController>("GlobalExceptionController");
     // Progress
     registry.Add<ProgressManagerController>("ProgressManagerController");
+    // Pushes
+    registry.Add<PushesController>("PushesController");
     // SdkSettings
     registry.Add<AdSettings>("AdSettings");
     registry.Add<TermsFlowSettings>("TermsFlowSettings");

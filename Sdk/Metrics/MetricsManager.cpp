@@ -7,6 +7,7 @@
 #include "Engine/Core/ResetHooks.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Application.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Json.h"
 #include "Engine/Storage/NumberText.h"
 #include "Engine/Storage/Preferences.h"
@@ -17,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -77,9 +77,8 @@ private:
     std::shared_ptr<int> count_;
 };
 
-engine::NumberText::TimePoint UtcNow() {
-    return std::chrono::floor<engine::NumberText::Ticks>(std::chrono::system_clock::now());
-}
+// The engine's wall clock, so a run or a test with an injected time stamps its events with it.
+engine::NumberText::TimePoint UtcNow() { return engine::WallClock::UtcNow(); }
 
 void TrimToBound(State& state) {
     while (state.savedMetrics.size() > MetricsManager::MaxQueuedEvents) {

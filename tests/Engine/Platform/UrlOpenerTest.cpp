@@ -1,5 +1,6 @@
 #include "Engine/Platform/UrlOpener.h"
 
+#include "Engine/Core/Observations.h"
 #include "Engine/Platform/SimulatedUrlOpener.h"
 #include "tests/Host/CaseName.h"
 #include "tests/Host/TestHost.h"
@@ -48,6 +49,23 @@ TEST_F(UrlOpenerTest, RecordsOpenedAndRefusedAddressesAndLogsEach) {
     // A hostile address is quoted only in part.
     EXPECT_FALSE(opener.OpenUrl("ftp://" + std::string(5000, 'a')));
     EXPECT_LT(logs.lines().back().Formatted().size(), 400u);
+}
+
+TEST_F(UrlOpenerTest, AnOpenedAddressIsShownToThePlayerARefusedOneIsNot) {
+    std::vector<std::string> seen;
+    const int token = engine::AddObservationListener([&](engine::ObservationKind kind, const std::string& text) {
+        if (kind == engine::ObservationKind::Info) seen.push_back(text);
+    });
+    auto& opener = UrlOpener::Instance();
+    EXPECT_TRUE(opener.OpenUrl("https://brisel.example/privacy-policy/APP/"));
+    EXPECT_FALSE(opener.OpenUrl("javascript:alert(1)"));
+    EXPECT_TRUE(opener.OpenUrl("https://example.org/" + std::string(1000, 'a')));
+    engine::RemoveObservationListener(token);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "opened https://brisel.example/privacy-policy/APP/");
+    EXPECT_EQ(seen[1].rfind("opened https://example.org/aaa", 0), 0u);
+    EXPECT_LT(seen[1].size(), 220u);  // a long address is cut
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "Engine/Net/FakeHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Platform/Bootstrap.h"
+#include "Engine/Platform/WallClock.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/Storage/NumberText.h"
 #include "Engine/Storage/Preferences.h"
 #include "tests/Sdk/SdkTestSupport.h"
 
@@ -323,6 +325,30 @@ TEST_F(MetricsManagerTest, BatchesOfTwoFailedFlushesComeBackInQueueOrder) {
     std::vector<std::string> order;
     for (const auto& e : MetricsManager::QueuedEvents()) order.push_back(e.Type);
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(MetricsManagerTest, EventAndBatchTimesComeFromTheWallClock) {
+    ASSERT_TRUE(engine::WallClock::Start("2026-03-05T14:07:09Z"));
+    MetricsManager::AddEvent("PickupScrap", "scrap_7");
+    engine::WallClock::Advance(15.25);
+    MetricsManager::AddEvent(
+        "ShowAd", MetricsManager::Parameters{{"a", "1"}});  // the dictionary form stamps the same way
+    auto events = MetricsManager::QueuedEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].DateTime, "2026-03-05T14:07:09.0000000+00:00");
+    EXPECT_EQ(events[1].DateTime, "2026-03-05T14:07:24.2500000+00:00");
+
+    auto flush = MetricsManager::FlushAsync();
+    Finish(flush);
+    ASSERT_EQ(Posts(), 1u);
+    engine::JsonValue batch;
+    ASSERT_TRUE(engine::Json::Parse(Sent(HttpMethod::Post)[0].body, batch));
+    // Stamped when the batch was built: on the injected clock, after the last event, not later than now.
+    auto sent = engine::NumberText::ParseIsoUtc(engine::Json::GetString(batch, "DateTime"));
+    auto lastEvent = engine::NumberText::ParseIsoUtc("2026-03-05T14:07:24.25Z");
+    ASSERT_TRUE(sent && lastEvent);
+    EXPECT_GE(*sent, *lastEvent);
+    EXPECT_LE(*sent, engine::WallClock::UtcNow());
 }
 
 TEST_F(MetricsManagerTest, UserIdIsMadeOnceAndKeptAcrossLaunches) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game's services glue components.
+void RegisterBriselTypes();
