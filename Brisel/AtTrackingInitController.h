@@ -4,7 +4,15 @@
 
 namespace Brisel {
 
-// Scene glue for the tracking-permission request, which this platform never makes.
-class AtTrackingInitController : public engine::Component {};
+// Scene glue for the tracking-permission request, which this platform never makes: while it
+// exists it answers the ads layer's request with nothing.
+class AtTrackingInitController : public engine::Component {
+public:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    int token_ = 0;
+};
 
 }  // namespace Brisel
