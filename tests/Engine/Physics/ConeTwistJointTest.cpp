@@ -128,4 +128,14 @@ TEST_F(ConeTwistJointTest, ABoneRegisteredBeforeItsParentStaysJoined) {
     EXPECT_NEAR(thigh->GetComponent<engine::Rigidbody>()->velocity().y, 0, 0.5f) << "at rest, not drifting";
 }
 
+TEST_F(ConeTwistJointTest, PartsSwitchedToTriggersInPlayFallThroughTheGroundStillJoined) {
+    Load();
+    StepSeconds(0.2);
+    for (auto* o : {hips, thigh}) o->GetComponent<engine::Collider>()->isTrigger = true;
+    Track(1.5);
+    EXPECT_LT(hips->transform().position().y, -1.0f) << "triggers take no contacts";
+    EXPECT_LT(maxGap, 0.05f);
+    EXPECT_TRUE(joint->isActive());
+}
+
 }  // namespace
