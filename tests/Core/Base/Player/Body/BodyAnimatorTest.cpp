@@ -6,6 +6,7 @@
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Animation/AnimatorController.h"
+#include "Engine/Core/Assets.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Quaternion.h"
@@ -580,5 +581,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"camera", "[BodyAnimator] Script Manager does not have a Main Camera assigned!"},
                       MissingCase{"animator", "[BodyAnimator] Could not find Animator component!"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return testhost::CaseName(info.index, info.param.name); });
+
+// ---- From scene data --------------------------------------------------------------------------
+
+class BodyAnimatorSceneTest : public testhost::EngineTest {};
+
+TEST_F(BodyAnimatorSceneTest, AuthoredHeroBodyWithAThreeBoneRagdollDropsItAtDeath) {
+    engine::Assets::SetRoot(SHIPWRECK_FIXTURES_DIR);
+    engine::Runtime::Get().SetSceneRegistry({{"PlayerBody", "Scenes/PlayerBody", 0}});
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("PlayerBody"));
+    auto find = [](const char* name) { return engine::Runtime::Get().Find(name); };
+    auto* avatar = find("HeroBody")->GetComponent<BodyAnimator>();
+    auto* capsule = find("Player")->GetComponent<engine::CharacterController>();
+    auto* health = find("Player")->GetComponent<Vorlun::Player::HealthManager>();
+    ASSERT_TRUE(avatar && capsule && health);
+    Step(5);
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+    ASSERT_EQ(avatar->RagdollParts().size(), 3u);
+    EXPECT_TRUE(capsule->enabled());
+    for (const auto& part : avatar->RagdollParts()) EXPECT_TRUE(part.rigidbody.Get()->isKinematic);
+
+    engine::GameObject* hips = find("Hips");
+    engine::GameObject* head = find("Head");
+    float hipY = hips->transform().position().y;
+    float neck = (head->transform().position() - hips->transform().position()).Magnitude();
+    health->InstantDeath();
+    Step();
+    EXPECT_TRUE(avatar->isDead());
+    EXPECT_FALSE(capsule->enabled());
+    EXPECT_EQ(find("Main Camera")->parent(), find("DeathCamera")) << "the view rides on the ragdoll's head";
+    for (auto* joint : {find("Spine")->GetComponent<engine::ConeTwistJoint>(), head->GetComponent<engine::ConeTwistJoint>()})
+        EXPECT_TRUE(joint->isActive());
+    StepSeconds(2);
+    EXPECT_LT(hips->transform().position().y, hipY - 0.4f) << "the body collapsed";
+    EXPECT_GT(hips->transform().position().y, 0.0f) << "onto the ground";
+    EXPECT_NEAR((head->transform().position() - hips->transform().position()).Magnitude(), neck, 0.15f)
+        << "the bones stayed joined";
+    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Warning), 0) << logs.Dump();
+}
 
 }  // namespace
