@@ -402,7 +402,7 @@ void BodyAnimator::Reflect(engine::TypeBuilder<BodyAnimator>& type) {
     type.Field("enableShadows", &BodyAnimator::enableShadows);
     type.Field("visibleToCamera", &BodyAnimator::visibleToCamera);
     type.Field("proneDisableBody", &BodyAnimator::proneDisableBody);
-    type.Field("showBodyGizmos", &BodyAnimator::showBodyGizmos).Editor();
+    type.Field("showBodyGizmos", &BodyAnimator::showBodyGizmos);
     type.Field("ragdollDeath", &BodyAnimator::ragdollDeath);
     type.Field("CameraRoot", &BodyAnimator::CameraRoot);
     type.Field("NewDeathCamParent", &BodyAnimator::NewDeathCamParent);
