@@ -510,6 +510,36 @@ TEST_F(BodyAnimatorTest, SpineBendsTowardTheCameraAfterTheAnimation) {
     EXPECT_NEAR(animator->transform().localPosition().Magnitude(), 0, 1e-6) << "the model stays on the body root";
 }
 
+TEST_F(BodyAnimatorTest, AngledBodyStandingStillPlaysTheTurnPastItsTurnLimits) {
+    Build();
+    avatar->angledBody = true;
+    avatar->minAngleBody = -30;
+    avatar->maxAngleBody = 30;
+    avatar->minBodyMaxDeadzone = -80;
+    avatar->maxBodyMaxDeadzone = 80;
+    engine::GameObject* cameraObject = &rig->MainCamera.Get()->gameObject();
+    struct Case {
+        const char* name;
+        Vector3 camera;  // in the rig; the body faces +z
+        bool right, left;
+    } cases[] = {
+        {"ahead", {0, 0, 1}, false, false},
+        {"inside the limits", {0.3f, 0, 1}, false, false},
+        {"past the right limit", {1, 0, 1}, true, false},
+        {"past the left limit", {-1, 0, 1}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cameraObject->transform().SetLocalPosition(c.camera);
+        GroundedFrame();  // the spine angle is measured at the end of a frame
+        GroundedFrame();
+        EXPECT_EQ(animator->GetBool("TurningRight"), c.right);
+        EXPECT_EQ(animator->GetBool("TurningLeft"), c.left);
+        EXPECT_NEAR(engine::Mathf::DeltaAngle(0, body->transform().eulerAngles().y), 0, 1e-3)
+            << "the body keeps the player's heading";
+    }
+}
+
 // Degenerate poses and settings that could make NaN: the camera exactly at the body's origin
 // (atan2 of zeros), a zero-scale body, zero smoothing times, reversed spine bounds, and a paused
 // game (zero frame time).
