@@ -68,7 +68,6 @@ struct JointProxy {
     bool framed = false;  // frames fixed from the rest pose
     btTransform frameA = btTransform::getIdentity();
     btTransform frameB = btTransform::getIdentity();  // in B's frame, or the world's
-    bool toWorld = false;
     std::vector<double> key;  // what the frames and limits were built from
 };
 
@@ -566,7 +565,6 @@ struct PhysicsWorld::Impl {
                 jp.frameA = btTransform(JointBasis(j.axis, j.swingAxis), ToBt(Scale(j.anchor, s)));
                 btTransform world = poseA * jp.frameA;
                 jp.frameB = toWorld ? world : ObjectPose(connected->transform()).inverse() * world;
-                jp.toWorld = toWorld;
                 jp.framed = true;
             }
             if (!active) {
