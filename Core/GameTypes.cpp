@@ -5,6 +5,7 @@
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
+#include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 
 void RegisterGameTypes() {
@@ -16,4 +17,5 @@ void RegisterGameTypes() {
     RegisterHudManagerTypes();
     RegisterPlayerLookTypes();
     RegisterBriselTypes();
+    RegisterPlayerBodyTypes();
 }

@@ -8,6 +8,7 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/CollisionMesh.h"
+#include "Engine/Physics/ConeTwistJoint.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
@@ -25,6 +26,7 @@ void RegisterPhysicsTypes() {
     r.Add<MeshCollider>("MeshCollider");
     r.Add<CharacterController>("CharacterController");
     r.Add<Rigidbody>("Rigidbody");
+    r.Add<ConeTwistJoint>("ConeTwistJoint");
 }
 
 void InstallPhysics() {

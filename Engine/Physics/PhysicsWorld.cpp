@@ -6,6 +6,7 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/Collider.h"
+#include "Engine/Physics/ConeTwistJoint.h"
 #include "Engine/Physics/ICollisionListener.h"
 #include "Engine/Physics/ITriggerListener.h"
 #include "Engine/Physics/MeshCollider.h"
@@ -59,10 +60,22 @@ struct BodyProxy {
     Vector3 stepVelocity;                              // velocity going into the last step
 };
 
+struct JointProxy {
+    ConeTwistJoint* joint = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    btRigidBody* a = nullptr;  // the Bullet bodies the constraint was made with
+    btRigidBody* b = nullptr;
+    bool framed = false;  // frames fixed from the rest pose
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();  // in B's frame, or the world's
+    std::vector<double> key;  // what the frames and limits were built from
+};
+
 }  // namespace detail
 
 using detail::BodyProxy;
 using detail::ColliderProxy;
+using detail::JointProxy;
 
 namespace {
 
@@ -77,6 +90,20 @@ btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 btTransform ObjectPose(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
+}
+btVector3 LinearFactor(RigidbodyConstraints c) {
+    return {Has(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            Has(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            Has(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+btVector3 AngularFactor(RigidbodyConstraints c) {
+    return {Has(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            Has(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            Has(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     constexpr float Eps = 1e-6f;
@@ -156,6 +183,7 @@ struct PhysicsWorld::Impl {
         queryWorld.setForceUpdateAllAabbs(false);
     }
     ~Impl() {
+        while (!joints.empty()) DropJoint(*joints.back());
         while (!colliders.empty()) DropCollider(*colliders.back());
         while (!bodies.empty()) DropBody(*bodies.back());
     }
@@ -176,6 +204,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::vector<std::unique_ptr<JointProxy>> joints;
 
     struct TriggerPair {
         Ref<Collider> a, b;  // a has the lower id
@@ -382,6 +411,7 @@ struct PhysicsWorld::Impl {
     // ---- Bodies
 
     void RebuildBody(BodyProxy& bp) {
+        DetachJoints(bp.body.get());
         if (bp.body) world.removeRigidBody(bp.body.get());
         bp.body.reset();
         bp.motion.reset();
@@ -437,6 +467,7 @@ struct PhysicsWorld::Impl {
             if (cp->body == &bp) {
                 DetachShapeKeepBody(*cp, bp);
             }
+        DetachJoints(bp.body.get());
         if (bp.body) world.removeRigidBody(bp.body.get());
         bp.body.reset();
         bp.motion.reset();
@@ -451,6 +482,109 @@ struct PhysicsWorld::Impl {
         auto it = std::find(bp.children.begin(), bp.children.end(), &cp);
         if (it != bp.children.end()) bp.children.erase(it);
         cp.body = nullptr;
+    }
+
+    // ---- Joints
+
+    // A constraint holds its bodies: it leaves the world before either of them is rebuilt or goes.
+    void DetachJoints(btRigidBody* body) {
+        if (!body) return;
+        for (auto& jp : joints)
+            if (jp->constraint && (jp->a == body || jp->b == body)) RemoveConstraint(*jp);
+    }
+
+    void RemoveConstraint(JointProxy& jp) {
+        if (jp.constraint) world.removeConstraint(jp.constraint.get());
+        jp.constraint.reset();
+        jp.a = jp.b = nullptr;
+    }
+
+    void DropJoint(JointProxy& jp) {
+        RemoveConstraint(jp);
+        jp.joint->proxy_ = nullptr;
+        auto it = std::find_if(joints.begin(), joints.end(), [&](const auto& p) { return p.get() == &jp; });
+        if (it != joints.end()) joints.erase(it);
+    }
+
+    static BodyProxy* LiveBody(Rigidbody* rb) {
+        if (!rb || !rb->isActiveAndEnabled() || rb->IsPendingDestroy()) return nullptr;
+        BodyProxy* bp = rb->proxy_;
+        return bp && bp->body ? bp : nullptr;
+    }
+
+    // The twist axis becomes the frame's x, the swing axis its y; degenerate authoring falls back
+    // to the nearest usable axes so the frame is always a rotation.
+    static btMatrix3x3 JointBasis(Vector3 axis, Vector3 swing) {
+        btVector3 x = ToBt(axis);
+        if (!(x.length2() > 1e-12f) || !std::isfinite(x.length2())) x = btVector3(1, 0, 0);
+        x.normalize();
+        btVector3 y = ToBt(swing);
+        if (!std::isfinite(y.length2())) y = btVector3(0, 1, 0);
+        y -= x * x.dot(y);
+        if (!(y.length2() > 1e-8f)) {
+            y = std::fabs(x.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
+            y -= x * x.dot(y);
+        }
+        y.normalize();
+        btVector3 z = x.cross(y);
+        return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    }
+
+    static float LimitRadians(float degrees) {
+        if (!std::isfinite(degrees)) degrees = 0;
+        return std::clamp(degrees, 0.0f, 180.0f) * SIMD_PI / 180.0f;
+    }
+
+    void SyncJoints() {
+        for (auto& jpPtr : joints) {
+            JointProxy& jp = *jpPtr;
+            ConeTwistJoint& j = *jp.joint;
+            BodyProxy* a = LiveBody(j.gameObject().GetComponent<Rigidbody>());
+            Rigidbody* connected = j.connectedBody.Get();
+            BodyProxy* b = LiveBody(connected);
+            // A connected body that was set and has since gone is no joint to the world.
+            bool toWorld = j.connectedBody.Slot() == 0;
+            bool active = a && (toWorld || b) && b != a && (!a->builtKinematic || (b && !b->builtKinematic));
+            Vector3 s = j.transform().lossyScale();
+            std::vector<double> key{j.anchor.x, j.anchor.y, j.anchor.z, j.axis.x, j.axis.y, j.axis.z, j.swingAxis.x,
+                                    j.swingAxis.y, j.swingAxis.z, s.x, s.y, s.z, double(toWorld),
+                                    double(connected ? connected->Id() : 0)};
+            std::vector<double> limits{j.twistLimit, j.swing1Limit, j.swing2Limit};
+            key.insert(key.end(), limits.begin(), limits.end());
+            btRigidBody* ba = a ? a->body.get() : nullptr;
+            btRigidBody* bb = b ? b->body.get() : nullptr;
+            // Limits may change without moving the rest pose; anything else re-frames the joint.
+            bool sameFrames = jp.framed && jp.key.size() == key.size() &&
+                              std::equal(key.begin(), key.end() - 3, jp.key.begin());
+            if (jp.constraint && active && jp.a == ba && jp.b == bb && sameFrames && jp.key == key) continue;
+            RemoveConstraint(jp);
+            if (!sameFrames) jp.framed = false;
+            if (!jp.framed && a && (toWorld || b)) {
+                // The frames come from the poses now: the authored pose is the joint's rest pose.
+                btTransform poseA = ObjectPose(j.transform());
+                jp.frameA = btTransform(JointBasis(j.axis, j.swingAxis), ToBt(Scale(j.anchor, s)));
+                btTransform world = poseA * jp.frameA;
+                jp.frameB = toWorld ? world : ObjectPose(connected->transform()).inverse() * world;
+                jp.framed = true;
+            }
+            if (!active) {
+                jp.key = std::move(key);
+                continue;
+            }
+            if (toWorld) {
+                // One-body form: frame A on the body, the other frame fixed in the world.
+                jp.constraint = std::make_unique<btConeTwistConstraint>(*ba, jp.frameA);
+                jp.constraint->setFrames(jp.frameA, jp.frameB);
+            } else {
+                jp.constraint = std::make_unique<btConeTwistConstraint>(*ba, *bb, jp.frameA, jp.frameB);
+            }
+            // Bullet's first swing span turns about the frame's z, the second about its y.
+            jp.constraint->setLimit(LimitRadians(j.swing2Limit), LimitRadians(j.swing1Limit), LimitRadians(j.twistLimit));
+            world.addConstraint(jp.constraint.get(), true);  // joined bones never collide
+            jp.a = ba;
+            jp.b = bb;
+            jp.key = std::move(key);
+        }
     }
 
     // ---- Sync
@@ -506,6 +640,7 @@ struct PhysicsWorld::Impl {
                 bp.written = bodyPose;
             }
         }
+        SyncJoints();
     }
 
     ColliderProxy* ColliderOf(const btCollisionObject* o, int childIndex) const {
@@ -528,30 +663,54 @@ struct PhysicsWorld::Impl {
             if (bp.builtKinematic) {
                 bp.stepVelocity = Vector3::Zero();
                 rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingDeltaV_ = Vector3::Zero();
+                rb.pendingTorque_ = rb.pendingAngularImpulse_ = rb.pendingAngularAcceleration_ = rb.pendingDeltaW_ =
+                    Vector3::Zero();
                 continue;
             }
             float m = std::max(rb.mass, MinimumMass);
             Vector3 v = rb.velocity_ + (rb.pendingForce_ / m + rb.pendingAcceleration_) * dt + rb.pendingDeltaV_;
+            bp.body->updateInertiaTensor();  // a teleport since the last step turned the body
+            Vector3 w = rb.angularVelocity_ + rb.pendingAngularAcceleration_ * dt + rb.pendingDeltaW_ +
+                        FromBt(bp.body->getInvInertiaTensorWorld() * ToBt(rb.pendingTorque_ * dt + rb.pendingAngularImpulse_));
             rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingDeltaV_ = Vector3::Zero();
+            rb.pendingTorque_ = rb.pendingAngularImpulse_ = rb.pendingAngularAcceleration_ = rb.pendingDeltaW_ =
+                Vector3::Zero();
             v *= std::max(0.0f, 1 - rb.drag * dt);
-            Vector3 w = rb.angularVelocity_ * std::max(0.0f, 1 - rb.angularDrag * dt);
+            w *= std::max(0.0f, 1 - rb.angularDrag * dt);
+            // Frozen axes: Bullet's factors keep gravity and contacts off them, and the velocity we
+            // hand in loses its frozen parts so a freeze switched in play stops the motion at once.
+            btVector3 linear = LinearFactor(rb.constraints), angular = AngularFactor(rb.constraints);
+            bp.body->setLinearFactor(linear);
+            bp.body->setAngularFactor(angular);
+            v = Scale(v, FromBt(linear));
+            w = Scale(w, FromBt(angular));
             bp.body->setLinearVelocity(ToBt(v));
             bp.body->setAngularVelocity(ToBt(w));
             bp.body->setGravity(rb.useGravity ? ToBt(g) : btVector3(0, 0, 0));
             bp.stepVelocity = v;
         }
         world.stepSimulation(dt, 0, dt);
+        // Parents first: a body nested under another (a ragdoll's bones) is placed after the body
+        // above it has moved it, and every written pose is read back once all are placed.
+        std::vector<std::pair<int, BodyProxy*>> order;
+        order.reserve(bodies.size());
         for (auto& bpPtr : bodies) {
-            BodyProxy& bp = *bpPtr;
-            if (bp.builtKinematic) continue;
+            if (bpPtr->builtKinematic) continue;
+            int depth = 0;
+            for (const Transform* t = bpPtr->rb->transform().parent(); t; t = t->parent()) ++depth;
+            order.emplace_back(depth, bpPtr.get());
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (auto& [depth, bpRaw] : order) {
+            BodyProxy& bp = *bpRaw;
             Rigidbody& rb = *bp.rb;
             const btTransform& t = bp.body->getWorldTransform();
             rb.transform().SetPosition(FromBt(t.getOrigin()));
             rb.transform().SetRotation(FromBt(t.getRotation()));
             rb.velocity_ = FromBt(bp.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(bp.body->getAngularVelocity());
-            bp.written = ObjectPose(rb.transform());
         }
+        for (auto& [depth, bpRaw] : order) bpRaw->written = ObjectPose(bpRaw->rb->transform());
         Sync();
         ++steps;
         ReportContacts();
@@ -1039,6 +1198,23 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (b.proxy_) impl_->DropBody(*b.proxy_);
+}
+
+void PhysicsWorld::AddJoint(ConeTwistJoint& j) {
+    if (j.proxy_) return;
+    auto jp = std::make_unique<JointProxy>();
+    jp->joint = &j;
+    j.proxy_ = jp.get();
+    impl_->joints.push_back(std::move(jp));
+}
+
+void PhysicsWorld::RemoveJoint(ConeTwistJoint& j) {
+    if (j.proxy_) impl_->DropJoint(*j.proxy_);
+}
+
+bool PhysicsWorld::IsJointActive(const ConeTwistJoint& j) {
+    impl_->Sync();
+    return j.proxy_ && j.proxy_->constraint;
 }
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt, *this); }

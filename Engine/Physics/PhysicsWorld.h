@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class ConeTwistJoint;
 class Rigidbody;
 
 // The one physics world of the process. It holds every enabled collider and body of the loaded
@@ -29,6 +30,9 @@ public:
     void FlushPairs(Collider& c);
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
+    void AddJoint(ConeTwistJoint& j);
+    void RemoveJoint(ConeTwistJoint& j);
+    bool IsJointActive(const ConeTwistJoint& j);
 
     // One fixed step: sync, simulate, write poses back, contact reports, trigger reports.
     void Step(float dt);

@@ -4,6 +4,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -26,6 +27,32 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+    AddForce(force, mode);
+    Vector3 arm = position - transform().position();
+    if (!std::isfinite(arm.x) || !std::isfinite(arm.y) || !std::isfinite(arm.z)) return;
+    AddTorque(Cross(arm, force), mode);
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force: pendingTorque_ += torque; break;
+        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
+        case ForceMode::Impulse: pendingAngularImpulse_ += torque; break;
+        case ForceMode::VelocityChange: pendingDeltaW_ += torque; break;
+    }
+}
+
+bool Rigidbody::freezeRotation() const {
+    int c = static_cast<int>(constraints), r = static_cast<int>(RigidbodyConstraints::FreezeRotation);
+    return (c & r) == r;
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    int c = static_cast<int>(constraints), r = static_cast<int>(RigidbodyConstraints::FreezeRotation);
+    constraints = static_cast<RigidbodyConstraints>(freeze ? (c | r) : (c & ~r));
+}
+
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(*this); }
 
@@ -35,6 +62,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
     type.Field("angularDrag", &Rigidbody::angularDrag);
     type.Field("useGravity", &Rigidbody::useGravity);
     type.Field("isKinematic", &Rigidbody::isKinematic);
+    type.Field("constraints", &Rigidbody::constraints);
 }
 
 }  // namespace engine

@@ -12,6 +12,20 @@ struct BodyProxy;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+// Axes a body may not move or turn about, in world axes. Stored in data as an int: only append.
+enum class RigidbodyConstraints {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+
 // A simulated body made of the colliders on its object and on descendants without a nearer body.
 // Dynamic bodies write their pose back after each step; kinematic ones follow their transform.
 // Its centre of mass is its object's origin. A disabled body counts as absent: its colliders are
@@ -25,6 +39,11 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    // Read at every step, so a freeze switched in play holds from the next step on.
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    bool freezeRotation() const;
+    void SetFreezeRotation(bool freeze);
 
     // A written velocity applies at once; forces apply at the next step.
     Vector3 velocity() const { return velocity_; }
@@ -32,6 +51,10 @@ public:
     Vector3 angularVelocity() const { return angularVelocity_; }  // radians per second
     void SetAngularVelocity(Vector3 w) { angularVelocity_ = w; }
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    // Also turns the body about its centre of mass (its object's origin) when off-centre.
+    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    // World axes. Force and Impulse go through the inertia; Acceleration and VelocityChange do not.
+    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +69,10 @@ private:
     Vector3 pendingForce_;         // newtons, integrated over the next step
     Vector3 pendingAcceleration_;  // m/s², likewise
     Vector3 pendingDeltaV_;        // impulses and velocity changes, already divided by mass
+    Vector3 pendingTorque_;        // newton metres, integrated over the next step
+    Vector3 pendingAngularImpulse_;
+    Vector3 pendingAngularAcceleration_;  // rad/s², likewise
+    Vector3 pendingDeltaW_;               // rad/s, applied as it is
 };
 
 }  // namespace engine

@@ -108,4 +108,50 @@ TEST_F(PhysicsBodyTest, KinematicBodyFollowsTransformAndRaysReportIt) {
     EXPECT_EQ(hit->rigidbody, rb);
 }
 
+TEST_F(PhysicsBodyTest, FrozenRotationHoldsUnderAnOffCentreImpulseAndSwitchesInPlay) {
+    NewScene();
+    engine::Runtime::Get().activeScene()->settings.gravity = {0, 0, 0};
+    struct Case {
+        const char* name;
+        engine::RigidbodyConstraints constraints;
+        bool spins;
+    } cases[] = {
+        {"free", engine::RigidbodyConstraints::None, true},
+        {"frozen", engine::RigidbodyConstraints::FreezeRotation, false},
+        {"frozen about the kick's axis only", engine::RigidbodyConstraints::FreezeRotationZ, false},
+        {"frozen about other axes", engine::RigidbodyConstraints::FreezeRotationX, true},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* rb = Box("Body", {x += 5, 0, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+        rb->constraints = c.constraints;
+        // A push along x at the top edge turns the box about z.
+        rb->AddForceAtPosition({2, 0, 0}, rb->transform().position() + Vector3{0, 0.5f, 0}, engine::ForceMode::Impulse);
+        StepSeconds(0.5);
+        EXPECT_NEAR(rb->velocity().x, 2, 1e-3) << "the push moves the body either way";
+        float turned = engine::Quaternion::Angle(engine::Quaternion::Identity(), rb->transform().rotation());
+        if (c.spins) EXPECT_GT(turned, 10.0f);
+        else EXPECT_LT(turned, 1e-3f);
+    }
+
+    // Freezing a spinning body stops its turn from the next step; unfreezing lets it turn again.
+    auto* spinner = Box("Spinner", {x + 5, 0, 0}, {1, 1, 1})->gameObject().AddComponent<engine::Rigidbody>();
+    spinner->AddTorque({0, 3, 0}, engine::ForceMode::VelocityChange);
+    StepSeconds(0.2);
+    EXPECT_NEAR(spinner->angularVelocity().y, 3, 0.05f);
+    spinner->SetFreezeRotation(true);
+    EXPECT_TRUE(spinner->freezeRotation());
+    engine::Runtime::Get().Frame(0.02f);
+    engine::Quaternion held = spinner->transform().rotation();
+    StepSeconds(0.5);
+    EXPECT_LT(engine::Quaternion::Angle(held, spinner->transform().rotation()), 1e-3f);
+    spinner->SetFreezeRotation(false);
+    EXPECT_EQ(spinner->constraints, engine::RigidbodyConstraints::None);
+    spinner->AddForceAtPosition({0, 0, 1}, spinner->transform().position() + Vector3{0.5f, 0, 0},
+                                engine::ForceMode::Impulse);
+    StepSeconds(0.5);
+    EXPECT_GT(engine::Quaternion::Angle(held, spinner->transform().rotation()), 5.0f);
+}
+
 }  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the full-body avatar and its records.
+void RegisterPlayerBodyTypes();
