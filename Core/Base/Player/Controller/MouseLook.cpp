@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Math/Mathf.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Engine/Platform/Cursor.h"
 
 #include <cmath>
@@ -77,6 +78,8 @@ void MouseLook::OnStart() {
         cursor.SetVisible(false);
         cursor.SetLockState(engine::Cursor::LockMode::Locked);
     }
+    // The look turns this object itself; physics must not spin it as well.
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->SetFreezeRotation(true);
     originalRotation = transform().localRotation();
     if (engine::GameObject* body = player.Get()) playerOriginalRotation = body->transform().localRotation();
 }

@@ -6,6 +6,7 @@
 #include "Root/Input/Scripts/LookJoystickController.h"
 
 #include "Engine/Math/Quaternion.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Engine/Platform/Cursor.h"
 #include "tests/Host/CaseName.h"
 #include "tests/Host/TestHost.h"
@@ -146,6 +147,18 @@ TEST_F(MouseLookTest, LocalCameraHidesAndLocksTheCursorAtStart) {
     Step();
     EXPECT_FALSE(engine::Cursor::Instance().visible());
     EXPECT_EQ(engine::Cursor::Instance().lockState(), Lock::Locked);
+}
+
+TEST_F(MouseLookTest, ABodyOnTheLookObjectHasItsRotationFrozenAtStart) {
+    auto* pivot = Spawn("BodyPivot", player);
+    pivot->SetActive(false);
+    auto* body = pivot->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    pivot->AddComponent<MouseLook>();
+    ASSERT_FALSE(body->freezeRotation());
+    pivot->SetActive(true);
+    Step();
+    EXPECT_TRUE(body->freezeRotation());
 }
 
 TEST_F(MouseLookTest, LockedViewDoesNotDriftOnTheLastDelta) {
