@@ -2,12 +2,14 @@
 
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
+#include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 
 void RegisterGameTypes() {
     RegisterCoreInputTypes();
     RegisterHudTextTypes();
-    // Stand-ins of later subsystems first: the HUD's types refer to them.
+    // The player's pieces and the stand-ins of later subsystems first: the HUD's types refer to them.
+    RegisterControllerTypes();
     RegisterHudStandInTypes();
     RegisterHudManagerTypes();
 }
