@@ -36,8 +36,6 @@ namespace Vorlun::Player {
 namespace {
 
 constexpr const char* Tag = "PlayerController";
-// Upward posture changes need more room than this above the capsule's bottom, metres.
-constexpr float HeadroomNeeded = 1.6f;
 constexpr float NoHeadroomHit = 3.0f;
 constexpr float HeadroomCastLength = 10.0f;
 constexpr float DefaultGravity = -24.0f;
@@ -477,7 +475,7 @@ void PlayerController::WalkingStep(float dt) {
                 const auto& clip = jumpSounds[static_cast<size_t>(random.Range(0, static_cast<int>(jumpSounds.size())))];
                 Kestrane::Utility::Utilities::PlayOneShot2D(transform().position(), clip, jumpVolume);
             }
-        } else if (CheckDistance() > HeadroomNeeded) {
+        } else if (EnoughHeadroom(CheckDistance())) {
             characterState = CharacterState::Stand;
             StartAntiSpam();
         }
@@ -524,15 +522,15 @@ void PlayerController::PostureToggles() {
     if (isInWater || !isControllable || antiSpam) return;
     if (CrouchPressed && !flyControl && controllerFeatures.enableCrouch) {
         if (characterState == CharacterState::Crouch) {
-            if (CheckDistance() > HeadroomNeeded) characterState = CharacterState::Stand;
-        } else if (CheckDistance() > HeadroomNeeded) {
+            if (EnoughHeadroom(CheckDistance())) characterState = CharacterState::Stand;
+        } else if (EnoughHeadroom(CheckDistance())) {
             characterState = CharacterState::Crouch;
         }
         StartAntiSpam();
     }
     if (PronePressed && !flyControl && controllerFeatures.enableProne) {
         if (characterState == CharacterState::Prone) {
-            if (CheckDistance() > HeadroomNeeded) characterState = CharacterState::Stand;
+            if (EnoughHeadroom(CheckDistance())) characterState = CharacterState::Stand;
         } else {
             characterState = CharacterState::Prone;
         }

@@ -303,6 +303,9 @@ public:
 
     // Headroom above the capsule's bottom, metres (3 when nothing is within 10).
     float CheckDistance();
+    // Upward posture changes need more room than this above the capsule's bottom, metres.
+    static constexpr float HeadroomNeeded = 1.6f;
+    static bool EnoughHeadroom(float headroom) { return headroom > HeadroomNeeded; }
     void ApplyFallingDamage(float fallDistance);
 
     static void Reflect(engine::TypeBuilder<PlayerController>& type);

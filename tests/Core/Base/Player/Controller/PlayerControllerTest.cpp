@@ -3,12 +3,18 @@
 #include "Core/Base/Managers/Input/ActionBinding.h"
 #include "tests/Core/Base/Player/PlayerFixture.h"
 
+#include "Engine/Animation/Animation.h"
+#include "Engine/Animation/AnimationClip.h"
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Rendering/ParticleSystem.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PostureCase{"CrouchToProneUnderALowCeiling", S::Crouch, 0.5f, Key::Prone, S::Prone},
                       PostureCase{"StandToCrouchInTheOpen", S::Stand, 0, Key::Crouch, S::Crouch}),
     [](const ::testing::TestParamInfo<PostureCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerControllerHeadroom, MoreThan1_6IsNeededExactly1_6IsNot) {
+    using C = Vorlun::Player::PlayerController;
+    EXPECT_FALSE(C::EnoughHeadroom(1.6f));
+    EXPECT_TRUE(C::EnoughHeadroom(std::nextafter(1.6f, 2.0f)));
+    EXPECT_FALSE(C::EnoughHeadroom(0));
+    EXPECT_TRUE(C::EnoughHeadroom(3)) << "nothing overhead";
+}
 
 // One control for crouch and prone: a short press crouches, a hold of 0.5 s goes prone.
 class PlayerHoldToProneTest : public PlayerTest {
@@ -441,6 +455,88 @@ TEST_F(PlayerTest, WalkingIntoALooseBodyPushesIt) {
     Stick({0, 0});
     EXPECT_TRUE(pushed);
     EXPECT_NEAR(body->velocity().y, 0, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Head-bob clips
+
+struct BobCase {
+    const char* name;
+    float stick;
+    bool run;
+    bool steadyArms;
+    const char* arms;
+    const char* camera;
+};
+
+class PlayerHeadBobTest : public PlayerTest, public ::testing::WithParamInterface<BobCase> {
+protected:
+    void Tune(Controller& c) override {
+        armsAnimations = Clips(Spawn("Arms", player), {"ArmsIdle", "ArmsBreath", "ArmsWalk", "ArmsRun"});
+        cameraAnimations = Clips(pivot, {"CameraIdle", "CameraWalk", "CameraRun"});
+        c.armsHeadBob.armsAnimations = armsAnimations;
+        c.cameraHeadBob.cameraAnimations = cameraAnimations;
+    }
+    static engine::Animation* Clips(engine::GameObject* o, std::initializer_list<const char*> names) {
+        auto* a = o->AddComponent<engine::Animation>();
+        a->playAutomatically = false;
+        for (const char* n : names) {
+            auto clip = std::make_shared<engine::AnimationClip>();
+            clip->length = 1;
+            a->AddClip(clip, n);
+        }
+        return a;
+    }
+    engine::Animation* armsAnimations = nullptr;
+    engine::Animation* cameraAnimations = nullptr;
+};
+
+TEST_P(PlayerHeadBobTest, TheFirstMatchingRowPicksTheClips) {
+    const BobCase& c = GetParam();
+    Step(3);
+    controller->steadyArms = c.steadyArms;
+    Stick({0, c.stick});
+    if (c.run) Press(RunButton);
+    Step(60);
+    EXPECT_TRUE(armsAnimations->IsPlaying(c.arms)) << c.arms;
+    EXPECT_TRUE(cameraAnimations->IsPlaying(c.camera)) << c.camera;
+    Stick({0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlayerHeadBobTest,
+    ::testing::Values(BobCase{"StandingStillBreathes", 0, false, false, "ArmsBreath", "CameraIdle"},
+                      BobCase{"Walking", 1, false, false, "ArmsWalk", "CameraWalk"},
+                      BobCase{"Running", 1, true, false, "ArmsRun", "CameraRun"},
+                      BobCase{"AimingHoldsTheArmsSteady", 1, true, true, "ArmsIdle", "CameraIdle"}),
+    [](const ::testing::TestParamInfo<BobCase>& info) { return std::string(info.param.name); });
+
+// ---- Jump sounds
+
+TEST_F(PlayerTest, AJumpPlaysOneOfItsSoundsAndAMissingClipIsLoggedAndSkipped) {
+    controller->controllerFeatures.enableJumpSounds = true;
+    controller->jumpSounds = {engine::AudioClip::Create("jump", 0.5f)};
+    Step(3);
+    Press(JumpButton);
+    engine::GameObject* sound = engine::Runtime::Get().FindObjectOfType<engine::AudioSource>()
+                                    ? &engine::Runtime::Get().FindObjectOfType<engine::AudioSource>()->gameObject()
+                                    : nullptr;
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->name(), "OneShotAudio");
+    EXPECT_FLOAT_EQ(sound->GetComponent<engine::AudioSource>()->spatialBlend, 0);
+    engine::Ref<engine::GameObject> soundRef(sound);
+    StepSeconds(0.6);
+    EXPECT_FALSE(soundRef.IsValid()) << "gone after the clip";
+
+    controller->jumpSounds = {nullptr};
+    const float y = Pos().y;
+    Press(JumpButton);
+    Step(3);
+    EXPECT_GT(Pos().y, y + 0.1f) << "the jump itself happens";
+    EXPECT_EQ(logs.Errors().size(), 1u) << logs.Dump();
 }
 
 }  // namespace
