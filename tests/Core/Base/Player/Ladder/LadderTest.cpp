@@ -211,6 +211,33 @@ TEST_F(LadderTest, TheCrosshairIgnoresObjectsOutsideTheInteractLayers) {
     EXPECT_EQ(controller->movementState, Movement::Normal);
 }
 
+// Counts the use messages it receives.
+class UseCounter : public engine::Component {
+public:
+    int uses = 0;
+    void UseObject() { ++uses; }
+    static void Reflect(engine::TypeBuilder<UseCounter>& type) { type.Method("UseObject", &UseCounter::UseObject); }
+};
+
+TEST_F(LadderTest, HoldingUseActsOnceAndALockedInteractionIgnoresIt) {
+    engine::TypeRegistry::Get().Add<UseCounter>("UseCounter");
+    auto* counter = ladder->gameObject().AddComponent<UseCounter>();
+    engine::Destroy(ladder);  // only the counter answers
+    rig->transform().SetPosition({0, 1.9f, 0});
+    interact->interactLayers = 1u << InteractLayer;
+    Step();
+    engine::Input().Press("<Gamepad>/buttonWest");
+    Step(10);
+    engine::Input().Release("<Gamepad>/buttonWest");
+    Step();
+    EXPECT_EQ(counter->uses, 1);
+    Tap("<Gamepad>/buttonWest");
+    EXPECT_EQ(counter->uses, 2) << "a new press acts again";
+    interact->inUse = true;
+    Tap("<Gamepad>/buttonWest");
+    EXPECT_EQ(counter->uses, 2);
+}
+
 // ---- Scripted moves
 
 TEST_F(LadderTest, LerpPlayerCarriesThePlayerAndGivesControlBack) {
