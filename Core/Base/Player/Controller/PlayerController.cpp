@@ -141,7 +141,7 @@ bool PlayerController::IsGrounded() {
                              engine::Vector3{0, capsule->height / 2 + groundCheckOffset, 0};
     // The capsule itself may reach into the sphere; it is not ground.
     for (engine::Collider* c : engine::Physics::OverlapSphere(center, groundCheckRadius, slidingMask,
-                                                              engine::QueryTriggerInteraction::Ignore))
+                                                              engine::QueryTriggerInteraction::UseGlobal))
         if (c != capsule) return true;
     return capsule->isGrounded();
 }
@@ -151,7 +151,7 @@ float PlayerController::CheckDistance() {
     if (!capsule) return NoHeadroomHit;
     engine::Vector3 origin = transform().position() + capsule->center - engine::Vector3{0, capsule->height / 2, 0};
     auto hit = engine::Physics::SphereCast(origin, capsule->radius, transform().up(), HeadroomCastLength,
-                                           surfaceCheckMask, engine::QueryTriggerInteraction::Ignore);
+                                           surfaceCheckMask, engine::QueryTriggerInteraction::UseGlobal);
     return hit ? hit->distance : NoHeadroomHit;
 }
 

@@ -42,7 +42,7 @@ bool Ladder::CheckForObstacles(engine::Vector3 position) {
     engine::CharacterController* capsule = p ? p->CharacterControl() : nullptr;
     if (!capsule) return false;
     auto hit = engine::Physics::SphereCast(position, capsule->radius, engine::Vector3::Up(), capsule->height,
-                                           p->surfaceCheckMask, engine::QueryTriggerInteraction::Ignore);
+                                           p->surfaceCheckMask, engine::QueryTriggerInteraction::UseGlobal);
     if (!hit) return false;
     engine::Log("Ladder", hit->gameObject ? hit->gameObject->name() : std::string("?"));
     return true;

@@ -540,3 +540,61 @@ TEST_F(PlayerTest, AJumpPlaysOneOfItsSoundsAndAMissingClipIsLoggedAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Wall bounces and flying
+
+class PlayerWallTest : public PlayerTest {
+protected:
+    void BuildWorld() override { Box("Wall", {0, 2, 1.5f}, {4, 4, 1}); }  // face at z 1
+};
+
+TEST_F(PlayerWallTest, InTheAirAWallThrowsThePlayerBackOnTheGroundItDoesNot) {
+    Step(5);
+    Stick({0, 1});
+    Step(20);
+    EXPECT_FALSE(controller->wallRicochet) << "walking into the wall";
+    EXPECT_GE(controller->moveDirection.z, 0);
+
+    Stick({0, 0});
+    Step(5);
+    player->transform().SetPosition({0, RestY, 0});
+    Step(3);
+    Stick({0, 1});
+    Step();
+    Press(JumpButton);
+    Stick({0, 0});
+    bool bounced = false;
+    for (int i = 0; i < 30 && !bounced; ++i) {
+        Step();
+        bounced = controller->wallRicochet;
+    }
+    ASSERT_TRUE(bounced);
+    // Straight into the wall: the reflected speed scaled by the cap, 0.2.
+    EXPECT_NEAR(controller->moveDirection.z, -0.2f * controller->basicSettings.walkSpeed, 0.05f);
+    ASSERT_TRUE(RunUntil([this] { return controller->isGrounded; }, 120, "landed"));
+    Step();
+    EXPECT_FALSE(controller->wallRicochet);
+}
+
+class PlayerFlyTest : public PlayerTest {
+protected:
+    void Tune(Controller& c) override {
+        c.controllerFeatures.enableFly = true;
+        player->transform().SetPosition({0, 6, 0});
+    }
+};
+
+TEST_F(PlayerFlyTest, EveryAirborneMomentIsFlown) {
+    Step(30);
+    EXPECT_TRUE(controller->flyControl);
+    EXPECT_GT(Pos().y, 5.5f) << "no fall while flying";
+    const float y = Pos().y;
+    engine::Input().Press(JumpButton);
+    Step(60);
+    engine::Input().Release(JumpButton);
+    EXPECT_GT(Pos().y, y + 0.5f) << "jump held rises";
+}
+
+}  // namespace
