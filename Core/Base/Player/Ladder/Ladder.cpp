@@ -26,7 +26,7 @@ void Ladder::OnCreate() {
     Look();
 }
 
-Player::PlayerController* Ladder::Player() {
+Player::PlayerController* Ladder::FindPlayer() {
     if (!player && Player::PlayerController::HasReference()) player = Player::PlayerController::Instance();
     return player.Get();
 }
@@ -38,7 +38,7 @@ Player::MouseLook* Ladder::Look() {
 }
 
 bool Ladder::CheckForObstacles(engine::Vector3 position) {
-    Player::PlayerController* p = Player();
+    Player::PlayerController* p = FindPlayer();
     engine::CharacterController* capsule = p ? p->CharacterControl() : nullptr;
     if (!capsule) return false;
     auto hit = engine::Physics::SphereCast(position, capsule->radius, engine::Vector3::Up(), capsule->height,
@@ -49,7 +49,7 @@ bool Ladder::CheckForObstacles(engine::Vector3 position) {
 }
 
 void Ladder::UseObject() {
-    Player::PlayerController* p = Player();
+    Player::PlayerController* p = FindPlayer();
     if (!p) return;
     // The look adds its yaw to the body's rotation, so the view ends up at LadderLook.x in world
     // terms once the body's own yaw is taken off.

@@ -40,7 +40,7 @@ public:
 private:
     // True when a capsule-wide sphere cast straight up from `position` hits something.
     bool CheckForObstacles(engine::Vector3 position);
-    Player::PlayerController* Player();
+    Player::PlayerController* FindPlayer();
     Player::MouseLook* Look();
 
     engine::Ref<Player::PlayerController> player;
