@@ -6,13 +6,15 @@
 #include "Core/Base/Player/PlayerHealthTypes.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
+#include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 
 void RegisterGameTypes() {
     RegisterCoreInputTypes();
     RegisterHudTextTypes();
     RegisterPlayerHealthTypes();
-    // Stand-ins of later subsystems first: the HUD's types refer to them.
+    // The player's pieces and the stand-ins of later subsystems first: the HUD's types refer to them.
+    RegisterControllerTypes();
     RegisterHudStandInTypes();
     RegisterHudManagerTypes();
     RegisterPlayerLookTypes();

@@ -2,6 +2,10 @@
 
 #include "Core/Base/Managers/Input/InputHandler.h"
 
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Rounding.h"
 #include "Engine/Storage/NumberText.h"
@@ -49,6 +53,34 @@ engine::Color Utilities::MoveTowards(engine::Color color, engine::Color target, 
 
 engine::Vector3 Utilities::Clamp(engine::Vector3 v, float min, float max) {
     return {std::clamp(v.x, min, max), std::clamp(v.y, min, max), std::clamp(v.z, min, max)};
+}
+
+engine::AudioSource* Utilities::PlayOneShot(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                            float volume, float spatialBlend) {
+    if (!clip) {
+        engine::LogError("Utilities", "PlayOneShot has no audio clip to play");
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Runtime::Get().CreateObject("OneShotAudio");
+    if (!object) return nullptr;
+    object->transform().SetPosition(position);
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->spatialBlend = spatialBlend;
+    source->clip = clip;
+    source->volume = volume;
+    source->Play();
+    engine::Destroy(object, std::isfinite(clip->length) ? std::max(0.0f, clip->length) : 0.0f);
+    return source;
+}
+
+engine::AudioSource* Utilities::PlayOneShot2D(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                              float volume) {
+    return PlayOneShot(position, clip, volume, 0);
+}
+
+engine::AudioSource* Utilities::PlayOneShot3D(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                              float volume) {
+    return PlayOneShot(position, clip, volume, 1);
 }
 
 float Utilities::Random(engine::Vector2 range) { return engine::GlobalRandom().Range(range.x, range.y); }

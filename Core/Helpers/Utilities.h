@@ -6,9 +6,15 @@
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 
 namespace Kestrane::Utility {
 
@@ -44,6 +50,14 @@ public:
     static float FixAngle(float angle);
     static engine::Color MoveTowards(engine::Color color, engine::Color target, float maxDelta);
     static engine::Vector3 Clamp(engine::Vector3 v, float min, float max);
+
+    // ---- One-shot sounds
+    // A new object "OneShotAudio" at the position plays the clip once, flat (2D) or fully
+    // positional (3D), and is destroyed after the clip's length. None, with an error, without a clip.
+    static engine::AudioSource* PlayOneShot2D(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                              float volume);
+    static engine::AudioSource* PlayOneShot3D(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                              float volume);
 
     // ---- Random choices (the global generator)
     static float Random(engine::Vector2 range);
@@ -84,6 +98,8 @@ public:
     static std::string GetFolderPath(FilePath filepath, bool root);
 
 private:
+    static engine::AudioSource* PlayOneShot(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
+                                            float volume, float spatialBlend);
     static std::string WithInput(std::string_view str, char start, char end, std::string_view before,
                                  std::string_view after);
 };
