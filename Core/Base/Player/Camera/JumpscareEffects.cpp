@@ -1,5 +1,6 @@
 #include "Core/Base/Player/Camera/JumpscareEffects.h"
 
+#include "Core/Base/ArmsItems/Item/FlashlightItem.h"
 #include "Core/Base/ArmsItems/ItemSwitcher.h"
 #include "Core/Base/Managers/MainScripts/ScriptManager.h"
 #include "Core/Base/Player/Camera/CameraShake/CameraShaker.h"
@@ -58,6 +59,9 @@ void JumpscareEffects::Scare(std::shared_ptr<CameraShakeInstance> shakeInstance,
         engine::LogError("JumpscareEffects", "No CameraShaker in the scene; the scare does not shake the camera.");
     chromaticMax = chromaticAmount;
     vigneteMax = vigneteAmount;
+    if (ItemSwitcher* switcher = itemSwitcher.Get(); switcher && switcher->currentItem != -1)
+        if (engine::GameObject* held = switcher->GetCurrentItem())
+            if (auto* light = held->GetComponent<FlashlightItem>()) light->Event_Scare();
 
     engine::AudioSource* breath = PlayerBreath.Get();
     if (breath) {

@@ -51,9 +51,12 @@ bool Ladder::CheckForObstacles(engine::Vector3 position) {
 void Ladder::UseObject() {
     Player::PlayerController* p = FindPlayer();
     if (!p) return;
-    // The look adds its yaw to the body's rotation, so the view ends up at LadderLook.x in world
-    // terms once the body's own yaw is taken off.
-    float yaw0 = std::fmod(p->transform().eulerAngles().y, 360.0f);
+    // The look adds its yaw to the body's rotation it recorded at start, so the view ends up at
+    // LadderLook.x in world terms once that yaw is taken off. Without a look the body's own yaw
+    // stands in.
+    const Player::MouseLook* look0 = Look();
+    const float bodyYaw = look0 ? look0->playerOriginalRotation.EulerAngles().y : p->transform().eulerAngles().y;
+    float yaw0 = std::fmod(bodyYaw, 360.0f);
     if (yaw0 < 0) yaw0 += 360.0f;
     const engine::Vector2 look{LadderLook.x - yaw0, LadderLook.y};
     const engine::Vector3 playerPosition = p->transform().position();

@@ -1,3 +1,4 @@
+#include "Core/Base/ArmsItems/Item/FlashlightItem.h"
 #include "Core/Base/ArmsItems/ItemSwitcher.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Managers/MainScripts/ScriptManager.h"
@@ -94,6 +95,16 @@ TEST_F(JumpscareEffectsTest, ScareShakesBreathesFullThenFadesAndEndsItsEffects) 
     StepSeconds(1.0);  // fades at 1 per second down to 0.05
     EXPECT_FALSE(breath->isPlaying());
     EXPECT_LE(breath->volume, 0.05f);
+}
+
+TEST_F(JumpscareEffectsTest, ScareWithEmptyHandsMakesNoFlashlightFlicker) {
+    // A flashlight in the rig that is not in the hands is left alone.
+    auto* light = Spawn("Flashlight", rig)->AddComponent<Vorlun::Player::FlashlightItem>();
+    ASSERT_EQ(rig->GetComponentInChildren<Vorlun::Player::ItemSwitcher>(true)->currentItem, -1);
+    scare->Scare(std::make_shared<Vorlun::Player::CameraShakeInstance>(Vorlun::Player::CameraShakePresets::Scare()), 1,
+                 1, 1, 1, nullptr);
+    Step();
+    EXPECT_EQ(light->scares(), 0);
 }
 
 TEST_F(JumpscareEffectsTest, ScareWithoutAShakerStillBreathesAndLogs) {
