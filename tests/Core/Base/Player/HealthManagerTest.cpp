@@ -377,9 +377,12 @@ TEST_F(HealthNoBloodTest, AMissingOverlayIsOneErrorAndTheHealthStillWorks) {
     Step(200);  // past the blood fade
     EXPECT_FLOAT_EQ(health->Health, 55);
     EXPECT_FALSE(health->lowHealthMode);
-    const auto errors = logs.Errors();
-    ASSERT_EQ(errors.size(), 1u) << logs.Dump();
-    EXPECT_NE(errors[0].find("No CameraBloodEffect"), std::string::npos) << errors[0];
+    // The rig's other scripts report the missing camera too; the health reports it once.
+    std::vector<std::string> healthErrors;
+    for (const std::string& e : logs.Errors())
+        if (e.find("[HealthManager]") != std::string::npos) healthErrors.push_back(e);
+    ASSERT_EQ(healthErrors.size(), 1u) << logs.Dump();
+    EXPECT_NE(healthErrors[0].find("No CameraBloodEffect"), std::string::npos) << healthErrors[0];
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ protected:
         Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
         BuildWorld();
 
-        // The base fixture's player has no capsule; this one replaces it.
+        // The base fixture's player has no capsule; this one replaces it and takes over its rig.
+        rig->SetParent(nullptr);
         player->SetActive(false);
         engine::Destroy(player);
 
@@ -69,6 +70,7 @@ protected:
         weaponKick = Spawn("WeaponKickback", pivot)->AddComponent<Vorlun::Player::StabilizeKickback>();
         controller->baseKickback = baseKick;
         controller->weaponKickback = weaponKick;
+        rig->SetParent(player, false);
         Tune(*controller);
         player->SetActive(true);
         m.m_PlayerObj = player;

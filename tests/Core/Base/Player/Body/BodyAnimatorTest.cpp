@@ -2,6 +2,7 @@
 #include "Core/Base/Player/Body/BodyAnimator.h"
 #include "Core/Base/Player/Controller/MouseLook.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
+#include "Root/Input/Scripts/LookJoystickController.h"
 #include "Core/Base/Player/HealthManager.h"
 
 #include "Engine/Animation/Animator.h"
@@ -78,8 +79,11 @@ protected:
         player->transform().SetPosition({0, 1.05f, 0});
         capsule = player->AddComponent<engine::CharacterController>();
         controller = player->AddComponent<Vorlun::Player::PlayerController>();
+        // The tests set the controller's state by hand; its own frame would overwrite it.
+        controller->SetEnabled(false);
         health = player->AddComponent<Vorlun::Player::HealthManager>();
 
+        stick = Spawn("LookStick")->AddComponent<Root::Input::LookJoystickController>();
         engine::GameObject* rigObject = Spawn("CameraRig", player);
         rigObject->transform().SetLocalPosition({0, 0.6f, 0});
         look = rigObject->AddComponent<Vorlun::Player::MouseLook>();
@@ -155,6 +159,7 @@ protected:
     Vorlun::Player::PlayerController* controller = nullptr;
     Vorlun::Player::HealthManager* health = nullptr;
     Vorlun::Player::MouseLook* look = nullptr;
+    Root::Input::LookJoystickController* stick = nullptr;
     Vorlun::Systems::ScriptManager* rig = nullptr;
     engine::GameObject* body = nullptr;
     BodyAnimator* avatar = nullptr;
@@ -415,6 +420,7 @@ TEST_F(BodyAnimatorTest, ProneKeepsTheAnimationSpeedOfTheLastOtherPosture) {
 
 TEST_F(BodyAnimatorTest, PostureOffsetsAndLadderFlags) {
     Build();
+    controller->slidingMask = 0;  // nothing under the ground sphere: airborne unless a move lands
     controller->isControllable = false;
     controller->characterState = State::Crouch;
     StepSeconds(2);
@@ -458,7 +464,7 @@ TEST_F(BodyAnimatorTest, LookTurningFlagsFollowTheLookDeltaWhileTheLookIsOn) {
     } cases[] = {{1, true, true, false}, {-1, true, false, true}, {0.3f, true, false, false}, {1, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delta);
-        look->deltaInputX = c.delta;
+        stick->MovePointer({c.delta, 0});
         look->SetEnabled(c.lookOn);
         GroundedFrame();
         EXPECT_EQ(animator->GetBool("TurningRight"), c.right);
@@ -626,7 +632,14 @@ TEST_F(BodyAnimatorSceneTest, AuthoredHeroBodyWithAThreeBoneRagdollDropsItAtDeat
     auto* health = find("Player")->GetComponent<Vorlun::Player::HealthManager>();
     ASSERT_TRUE(avatar && capsule && health);
     Step(5);
-    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+    // The minimal rig has no game manager or input; only the body and the loader must be quiet.
+    auto bodyLines = [this] {
+        int n = 0;
+        for (const auto& line : logs.lines())
+            if (line.level >= engine::LogLevel::Warning && (line.tag == "BodyAnimator" || line.tag == "SceneLoader")) ++n;
+        return n;
+    };
+    EXPECT_EQ(bodyLines(), 0) << logs.Dump();
     ASSERT_EQ(avatar->RagdollParts().size(), 3u);
     EXPECT_TRUE(capsule->enabled());
     for (const auto& part : avatar->RagdollParts()) EXPECT_TRUE(part.rigidbody.Get()->isKinematic);
@@ -647,7 +660,7 @@ TEST_F(BodyAnimatorSceneTest, AuthoredHeroBodyWithAThreeBoneRagdollDropsItAtDeat
     EXPECT_GT(hips->transform().position().y, 0.0f) << "onto the ground";
     EXPECT_NEAR((head->transform().position() - hips->transform().position()).Magnitude(), neck, 0.15f)
         << "the bones stayed joined";
-    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Warning), 0) << logs.Dump();
+    EXPECT_EQ(bodyLines(), 0) << logs.Dump();
 }
 
 }  // namespace

@@ -58,11 +58,13 @@ TEST_F(LadderTest, AClimbGoesThroughItsPhases) {
     EXPECT_FALSE(controller->onLadder);
     EXPECT_FALSE(capsule->enabled());
     EXPECT_TRUE(look->lockLook);
-    EXPECT_TRUE(look->doLerpLook);
     EXPECT_FALSE(ladderCollider->enabled());
     EXPECT_TRUE(switcher->handsFreed);
     EXPECT_TRUE(HelpRowShown());
     EXPECT_EQ(Label(manager->helpUI.HelpButton1.Get()), "Exit Ladder");
+    // The look starts steering at the end of the frame.
+    Step();
+    EXPECT_TRUE(look->doLerpLook);
 
     // Climbing.
     ASSERT_TRUE(RunUntil([this] { return controller->ladderReady; }, 120, "on the ladder"));
