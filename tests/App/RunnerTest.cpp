@@ -99,6 +99,31 @@ TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
+// The player's run through the start scene: each printed position and panel in its place.
+TEST_F(RunnerTest, PlayerRunWalksRunsCrouchesJumpsFallsClimbsAndDiesOnce) {
+    EXPECT_EQ(Run({"--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/Player.json"}), 0) << err.str();
+    const std::string text = out.str();
+    auto has = [&text](const std::string& line) { return text.find(line) != std::string::npos; };
+    auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(has("[    2.00] player: at (0.00, 0.08, -2.50) Stand")) << text;
+    EXPECT_TRUE(has("[    3.00] player: at (-3.00, 0.08, -2.50) Stand")) << "a walk covers 3 m in a second\n" << text;
+    EXPECT_TRUE(has("[    5.70] player: at (-7.50, 0.08, 3.83) Stand")) << text;
+    EXPECT_TRUE(has("[    6.70] player: at (-7.50, 0.08, 10.83) Stand")) << "a run covers 7 m in a second\n" << text;
+    EXPECT_TRUE(has("[    9.50] player: at (-7.50, 0.08, 17.80) Crouch")) << "standing in the duct is refused\n" << text;
+    EXPECT_TRUE(has("[   12.30] player: at (-7.50, 0.92, ")) << "in the air\n" << text;
+    EXPECT_TRUE(has("[   13.87] hud: HealthText: 44")) << "the fall into the shaft hurts\n" << text;
+    EXPECT_TRUE(has("[   14.10] player: at (-7.50, -11.92, ")) << "at the shaft's bottom\n" << text;
+    EXPECT_TRUE(has("hud: Label: Exit Ladder")) << text;
+    EXPECT_TRUE(has("[   24.20] player: at (-7.50, 0.08, ")) << "the ladder leads to the deck\n" << text;
+    EXPECT_EQ(count("hud: Death panel shown"), 1) << text;
+    EXPECT_LT(text.find("HealthText: 44"), text.find("Death panel shown"));
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
 TEST_F(RunnerTest, BadRunFileOrSceneIsAClearFailure) {
     EXPECT_EQ(Run({"--run", WriteRun("{ \"steps\": [ {\"at\": 1, \"do\": \"dance\"} ] }")}), 1);
     EXPECT_NE(err.str().find("unknown action \"dance\""), std::string::npos) << err.str();
