@@ -26,12 +26,8 @@ struct State {
 };
 
 State& GetState() {
-    static State* state = [] {
-        auto* s = new State();
-        // The session is the process's: a reset (a new test) starts a new one.
-        engine::RegisterResetHook([s] { *s = State(); });
-        return s;
-    }();
+    // The session is the process's: a reset (a new test) starts a new one.
+    State* state = &engine::ResettableState<State>();
     return *state;
 }
 

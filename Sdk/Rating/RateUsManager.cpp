@@ -24,12 +24,8 @@ struct State {
 };
 
 State& GetState() {
-    static State* state = [] {
-        auto* s = new State();
-        // A new process reads the flags again.
-        engine::RegisterResetHook([s] { *s = State(); });
-        return s;
-    }();
+    // A new process reads the flags again.
+    State* state = &engine::ResettableState<State>();
     State& s = *state;
     if (!s.loaded) {
         s.loaded = true;

@@ -14,11 +14,7 @@ struct State {
 };
 
 State& GetState() {
-    static State* state = [] {
-        auto* s = new State();
-        engine::RegisterResetHook([s] { *s = State(); });
-        return s;
-    }();
+    State* state = &engine::ResettableState<State>();
     return *state;
 }
 
