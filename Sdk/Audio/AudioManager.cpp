@@ -34,8 +34,7 @@ struct State {
 };
 
 State& GetState() {
-    State* state = &engine::ResettableState<State>();
-    return *state;
+    return engine::ResettableState<State>();
 }
 
 bool ReadSwitch(const char* key) { return engine::Prefs().GetInt(key, 1) == 1; }

@@ -33,8 +33,7 @@ struct State {
 };
 
 State& GetState() {
-    State* state = &engine::ResettableState<State>();
-    return *state;
+    return engine::ResettableState<State>();
 }
 
 std::optional<std::string> Select(const nlohmann::ordered_json& document, std::string_view phraseId) {

@@ -27,8 +27,7 @@ struct State {
 
 State& GetState() {
     // The session is the process's: a reset (a new test) starts a new one.
-    State* state = &engine::ResettableState<State>();
-    return *state;
+    return engine::ResettableState<State>();
 }
 
 // Set by the runner's command line; outlives resets like the command line itself.

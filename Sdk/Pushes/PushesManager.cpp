@@ -16,8 +16,7 @@ struct State {
 };
 
 State& GetState() {
-    State* state = &engine::ResettableState<State>();
-    return *state;
+    return engine::ResettableState<State>();
 }
 
 }  // namespace

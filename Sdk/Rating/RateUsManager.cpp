@@ -25,8 +25,7 @@ struct State {
 
 State& GetState() {
     // A new process reads the flags again.
-    State* state = &engine::ResettableState<State>();
-    State& s = *state;
+    State& s = engine::ResettableState<State>();
     if (!s.loaded) {
         s.loaded = true;
         s.isRated = engine::Prefs().GetInt(RatedKey, 0) == 1;

@@ -17,8 +17,7 @@ struct State {
 
 State& GetState() {
     // A new process reads the switch and initialises the vibrator again.
-    State* state = &engine::ResettableState<State>();
-    State& s = *state;
+    State& s = engine::ResettableState<State>();
     if (!s.loaded) {
         s.loaded = true;
         s.isVibrationsEnable = engine::Prefs().GetInt(EnabledKey, 1) == 1;
