@@ -41,6 +41,14 @@ bool ToInt64(const TiledJsonReader::Json& value, std::int64_t& out) {
 
 }  // namespace
 
+bool TiledJsonReader::ReadDocument(std::string_view text, Json& doc, std::string& error) {
+    if (const engine::JsonStatus status = engine::Json::Parse(text, doc); !status)
+        return Fail(error, "not valid JSON at line " + std::to_string(status.line) + ", column " +
+                               std::to_string(status.column) + ": " + status.reason);
+    if (!doc.is_object()) return Fail(error, "the document is not a JSON object");
+    return true;
+}
+
 std::string TiledJsonReader::Member(std::string_view path, std::string_view key) {
     // Paths may carry the document's own member names: whoever logs a message keeps it short.
     if (path.empty()) return std::string(key);

@@ -15,6 +15,9 @@ class TiledJsonReader {
 public:
     using Json = nlohmann::ordered_json;
 
+    // The whole text as one JSON object; false with the parse position or "not a JSON object".
+    static bool ReadDocument(std::string_view text, Json& doc, std::string& error);
+
     // `path` and `key` joined as the member's name in errors.
     static std::string Member(std::string_view path, std::string_view key);
     static bool Fail(std::string& error, std::string message);

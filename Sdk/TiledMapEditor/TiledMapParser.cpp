@@ -211,15 +211,7 @@ std::optional<TiledMap> ParseDocument(std::string_view text, std::string& error)
         return std::nullopt;
     }
     Json doc;
-    if (const engine::JsonStatus status = engine::Json::Parse(text, doc); !status) {
-        error = "not valid JSON at line " + std::to_string(status.line) + ", column " +
-                std::to_string(status.column) + ": " + status.reason;
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        error = "the document is not a JSON object";
-        return std::nullopt;
-    }
+    if (!TiledJsonReader::ReadDocument(text, doc, error)) return std::nullopt;
 
     auto tileProperties = TiledMapParser::GetTileProperties(doc, error);
     if (!tileProperties) return std::nullopt;

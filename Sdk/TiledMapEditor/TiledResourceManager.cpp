@@ -110,15 +110,7 @@ std::shared_ptr<const TileSet> TiledResourceManager::GetTileSetPropertiesByTile(
 
 std::optional<TileSet> TiledResourceManager::ParseTileSet(std::string_view text, std::string& error) {
     ordered_json doc;
-    if (const engine::JsonStatus status = engine::Json::Parse(text, doc); !status) {
-        error = "not valid JSON at line " + std::to_string(status.line) + ", column " +
-                std::to_string(status.column) + ": " + status.reason;
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        error = "the document is not a JSON object";
-        return std::nullopt;
-    }
+    if (!TiledJsonReader::ReadDocument(text, doc, error)) return std::nullopt;
     TileSet tileSet;
     const ordered_json* tiles = nullptr;
     if (!TiledJsonReader::ReadArray(doc, "tiles", "", tiles, error)) return std::nullopt;
