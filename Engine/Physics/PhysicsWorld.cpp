@@ -320,9 +320,17 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    // The enable already logged a bad grid; such a terrain is simply left out.
+    // Scene data sets the fields after the component is made, so the grids are checked here, when
+    // the terrain enters the world.
     static std::unique_ptr<btCollisionShape> BuildTerrain(ColliderProxy& cp, const Terrain& terrain) {
-        if (!terrain.HeightsError().empty()) return nullptr;
+        std::string where = "Terrain on \"" + terrain.gameObject().Path() + "\": ";
+        // A terrain without layers paints nothing; only a grid that is there and wrong is an error.
+        if (!terrain.layers.empty() || !terrain.alphamap.empty())
+            if (std::string e = terrain.AlphamapError(); !e.empty()) LogError("Physics", where + e + "; it has no layer weights");
+        if (std::string e = terrain.HeightsError(); !e.empty()) {
+            LogError("Physics", where + e + "; it takes no part in physics");
+            return nullptr;
+        }
         int res = terrain.heightmapResolution;
         cp.heights.resize(terrain.heights.size());
         float lo = 0, hi = 0;

@@ -43,15 +43,6 @@ std::string Terrain::AlphamapError() const {
     return {};
 }
 
-void Terrain::OnEnable() {
-    std::string where = "Terrain on \"" + gameObject().Path() + "\": ";
-    if (std::string e = HeightsError(); !e.empty()) LogError("Physics", where + e + "; it takes no part in physics");
-    // A terrain without layers paints nothing; only a grid that is there and wrong is an error.
-    if (!layers.empty() || !alphamap.empty())
-        if (std::string e = AlphamapError(); !e.empty()) LogError("Physics", where + e + "; it has no layer weights");
-    Collider::OnEnable();
-}
-
 Bounds Terrain::bounds() const {
     Vector3 corner = transform().position();
     float lo = 0, hi = 0;

@@ -36,7 +36,7 @@ public:
     bool ContainsPoint(Vector3) const override { return false; }
 
     // Empty with the reason when the height grid cannot be used; such a terrain takes no part in
-    // physics.
+    // physics. Both are logged once when the terrain enters the physics world.
     std::string HeightsError() const;
     std::string AlphamapError() const;
 
@@ -52,8 +52,6 @@ public:
 
     // Heights edited in place: the collider is rebuilt at the next step or query.
     void HeightsChanged() { MarkShapeDirty(); }
-
-    void OnEnable() override;
 
     static void Reflect(TypeBuilder<Terrain>& type);
 };

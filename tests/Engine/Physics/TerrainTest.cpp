@@ -1,5 +1,7 @@
 #include "Engine/Physics/Terrain.h"
 
+#include "Engine/Core/Assets.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
@@ -84,6 +86,25 @@ TEST_F(TerrainTest, WeightsAreReadAtTheCellUnderThePoint) {
     EXPECT_EQ(z, 1);
 }
 
+TEST_F(TerrainTest, ATerrainFromSceneDataCollidesAndPaints) {
+    engine::Assets::SetRoot(SHIPWRECK_FIXTURES_DIR);
+    engine::Runtime::Get().SetSceneRegistry({{"PhysicsTerrain", "Scenes/PhysicsTerrain", 0}});
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("PhysicsTerrain"));
+    ASSERT_TRUE(logs.Errors().empty()) << logs.Dump();
+    auto* ground = engine::Runtime::Get().Find("Ground")->GetComponent<Terrain>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->layers.size(), 2u);
+    ASSERT_TRUE(ground->layers[1]);
+    EXPECT_TRUE(ground->layers[1]->Is2D());
+    // Heights rise along z from 0 to 2 m.
+    auto hit = Physics::Raycast({0, 10, 2}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, ground);
+    EXPECT_NEAR(hit->point.y, 1.5f, 0.01f);
+    EXPECT_EQ(ground->HeaviestLayerAt({-3, 0, 0}), 0);
+    EXPECT_EQ(ground->HeaviestLayerAt({3, 0, 0}), 1);
+}
+
 struct LayerCase {
     const char* name;
     Vector3 point;
@@ -119,7 +140,7 @@ TEST_P(TerrainBadGridTest, IsOneErrorNamingTheFieldAndNothingElseBreaks) {
     c.spoil(*terrain);
     testhost::LogCapture log;
     Enable();
-    Step();
+    Step(3);
     auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u) << log.Dump();
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
