@@ -1,6 +1,7 @@
 #include "Core/Helpers/Utilities.h"
 
 #include "Core/Base/Managers/Input/InputHandler.h"
+#include "Core/Base/Managers/MainScripts/ScriptManager.h"
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
@@ -8,6 +9,9 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Rounding.h"
+#include "Engine/Physics/Terrain.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/Texture.h"
 #include "Engine/Storage/NumberText.h"
 #include "Engine/Storage/Paths.h"
 
@@ -24,6 +28,12 @@ bool IsWordChar(char c) {
 }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
+
+engine::Camera* Utilities::MainPlayerCamera() {
+    using Vorlun::Systems::ScriptManager;
+    if (!ScriptManager::HasReference()) return nullptr;
+    return ScriptManager::Reference.Get()->MainCamera.Get();
+}
 
 std::string Utilities::GameObjectPath(const engine::GameObject& object) {
     if (!object.parent()) return "null";
@@ -248,6 +258,24 @@ std::string Utilities::GetFolderPath(FilePath filepath, bool root) {
     if (root) return filepath == FilePath::DocumentsPath ? engine::Paths::DocumentsFolder() : engine::Paths::DataFolder();
     if (filepath == FilePath::GameDataPath) return engine::Paths::DataFolder() + "/Data/";
     return engine::Paths::DocumentsFolder() + "/" + engine::Paths::ProductName() + "/";
+}
+
+std::vector<float> Utilities::TerrainTextureMix(const engine::Terrain& terrain, engine::Vector3 worldPos) {
+    return terrain.WeightsAt(worldPos);
+}
+
+std::shared_ptr<engine::Texture> Utilities::TerrainPosToTex(const engine::Terrain* terrain, engine::Vector3 worldPos) {
+    if (!terrain) return nullptr;
+    std::vector<float> mix = TerrainTextureMix(*terrain, worldPos);
+    size_t index = 0;
+    float best = 0;
+    for (size_t i = 0; i < mix.size(); ++i)
+        if (mix[i] > best) {
+            best = mix[i];
+            index = i;
+        }
+    if (terrain->layers.empty() || index >= terrain->layers.size()) return nullptr;
+    return terrain->layers[index];
 }
 
 }  // namespace Kestrane::Utility

@@ -14,6 +14,9 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Camera;
+class Terrain;
+class Texture;
 }  // namespace engine
 
 namespace Kestrane::Utility {
@@ -40,6 +43,8 @@ public:
     static bool CompareLayer(int layerMask, int layer) { return ((static_cast<unsigned>(layerMask) >> (layer & 31)) & 1u) != 0; }
     // "null" for a root; otherwise the names from the root, joined by "/" (inactive links skipped).
     static std::string GameObjectPath(const engine::GameObject& object);
+    // The player rig's main camera; none when the scene has no rig.
+    static engine::Camera* MainPlayerCamera();
 
     // ---- Angles and ranges
     // Both bounds exclusive.
@@ -97,7 +102,14 @@ public:
     // ---- Folders
     static std::string GetFolderPath(FilePath filepath, bool root);
 
+    // ---- Terrain
+    // The diffuse texture of the heaviest layer under the point (the first on a tie, the first
+    // when every weight is 0); none without a terrain or layers.
+    static std::shared_ptr<engine::Texture> TerrainPosToTex(const engine::Terrain* terrain, engine::Vector3 worldPos);
+
 private:
+    // One weight per layer at the alphamap cell under the point.
+    static std::vector<float> TerrainTextureMix(const engine::Terrain& terrain, engine::Vector3 worldPos);
     static engine::AudioSource* PlayOneShot(engine::Vector3 position, const std::shared_ptr<engine::AudioClip>& clip,
                                             float volume, float spatialBlend);
     static std::string WithInput(std::string_view str, char start, char end, std::string_view before,

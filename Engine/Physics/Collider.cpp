@@ -9,6 +9,7 @@ namespace engine {
 Collider::~Collider() {
     // Normally gone already through OnDisable; a component freed without one must not dangle.
     if (proxy_) PhysicsWorld::Get().RemoveCollider(*this);
+    PhysicsWorld::Get().DropIgnoredPairs(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -26,7 +27,10 @@ void Collider::OnDisable() {
     if (IsPendingDestroy()) PhysicsWorld::Get().FlushPairs(*this);
 }
 
-void Collider::OnDestroy() { PhysicsWorld::Get().FlushPairs(*this); }
+void Collider::OnDestroy() {
+    PhysicsWorld::Get().FlushPairs(*this);
+    PhysicsWorld::Get().DropIgnoredPairs(*this);
+}
 
 void Collider::MarkShapeDirty() { ++shapeRevision_; }
 

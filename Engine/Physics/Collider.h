@@ -14,7 +14,7 @@ namespace detail {
 struct ColliderProxy;
 }
 
-enum class ColliderKind { Box, Sphere, Capsule, Mesh, Character };
+enum class ColliderKind { Box, Sphere, Capsule, Mesh, Character, Terrain };
 
 // Base of the collision shapes. A collider's layer and tag are its object's. Field changes (size,
 // trigger flag...) are picked up before the next step or query of the same frame.

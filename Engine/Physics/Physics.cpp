@@ -45,6 +45,14 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return PhysicsWorld::Get().GetIgnoreLayerCollision(layerA, layerB);
 }
 
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    PhysicsWorld::Get().IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+    return PhysicsWorld::Get().GetIgnoreCollision(a, b);
+}
+
 Vector3 Physics::gravity() {
     Scene* scene = Runtime::Get().activeScene();
     return scene ? scene->settings.gravity : SceneSettings{}.gravity;
@@ -54,6 +62,7 @@ void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
 int Physics::colliderCount() { return PhysicsWorld::Get().colliderCount(); }
 int Physics::bodyCount() { return PhysicsWorld::Get().bodyCount(); }
 int Physics::triggerPairCount() { return PhysicsWorld::Get().triggerPairCount(); }
+int Physics::ignoredPairCount() { return PhysicsWorld::Get().ignoredPairCount(); }
 int64_t Physics::stepCount() { return PhysicsWorld::Get().stepCount(); }
 
 }  // namespace engine

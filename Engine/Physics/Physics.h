@@ -46,6 +46,10 @@ public:
     // triggers, not queries.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // One collider pair: no contacts, no trigger reports, and the character controller passes
+    // through; queries still see both. Kept until unset or until either collider is destroyed.
+    static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider& a, const Collider& b);
 
     // The active scene's gravity.
     static Vector3 gravity();
@@ -56,6 +60,7 @@ public:
     static int colliderCount();
     static int bodyCount();
     static int triggerPairCount();
+    static int ignoredPairCount();
     static int64_t stepCount();
 };
 

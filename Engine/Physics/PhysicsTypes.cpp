@@ -8,11 +8,13 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/CollisionMesh.h"
+#include "Engine/Physics/HingeJoint.h"
 #include "Engine/Physics/ConeTwistJoint.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Physics/Terrain.h"
 
 namespace engine {
 
@@ -25,8 +27,10 @@ void RegisterPhysicsTypes() {
     r.Add<CapsuleCollider>("CapsuleCollider");
     r.Add<MeshCollider>("MeshCollider");
     r.Add<CharacterController>("CharacterController");
+    r.Add<Terrain>("Terrain");
     r.Add<Rigidbody>("Rigidbody");
     r.Add<ConeTwistJoint>("ConeTwistJoint");
+    r.Add<HingeJoint>("HingeJoint");
 }
 
 void InstallPhysics() {

@@ -2,19 +2,25 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/ConeTwistJoint.h"
+#include "Engine/Physics/HingeJoint.h"
 #include "Engine/Physics/ICollisionListener.h"
 #include "Engine/Physics/ITriggerListener.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Physics/Terrain.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -36,6 +42,7 @@ struct ColliderProxy {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
+    std::vector<float> heights;  // a terrain's grid in world units, which Bullet reads in place
     btTransform offset = btTransform::getIdentity();  // centre offset in the object's frame
     btTransform pose = btTransform::getIdentity();    // last world pose pushed to Bullet
     std::unique_ptr<btCollisionObject> queryObject;   // collision world: every collider
@@ -71,9 +78,21 @@ struct JointProxy {
     std::vector<double> key;  // what the frames and limits were built from
 };
 
+struct HingeProxy {
+    HingeJoint* hinge = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+    bool framed = false;
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();  // in B's frame, or the world's
+    std::vector<double> key;                          // what the frames were built from
+};
+
 }  // namespace detail
 
 using detail::BodyProxy;
+using detail::HingeProxy;
 using detail::ColliderProxy;
 using detail::JointProxy;
 
@@ -154,14 +173,46 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 }  // namespace
 
 namespace {
-// Applies the layer matrix to simulated contacts, read live each step.
+// The one world's ignored collider pairs, for Bullet's process-wide compound child callback.
+const std::set<PairKey>* gIgnoredPairs = nullptr;
+
+bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!gIgnoredPairs || gIgnoredPairs->empty()) return true;
+    auto* ca = static_cast<const ColliderProxy*>(a->getUserPointer());
+    auto* cb = static_cast<const ColliderProxy*>(b->getUserPointer());
+    if (!ca || !cb) return true;
+    return !gIgnoredPairs->count(MakeKey(ca->id, cb->id));
+}
+
+// Applies the layer matrix and the ignored collider pairs to simulated contacts, read live each step.
 class LayerDispatcher : public btCollisionDispatcher {
 public:
-    LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorld* world)
-        : btCollisionDispatcher(config), world_(world) {}
+    LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorld* world, const std::set<PairKey>* ignored)
+        : btCollisionDispatcher(config), world_(world), ignored_(ignored) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-        return world_->LayersCollide(LayerOf(a), LayerOf(b));
+        if (!world_->LayersCollide(LayerOf(a), LayerOf(b))) return false;
+        return !AllPairsIgnored(a, b);
+    }
+    // The colliders an object in the dynamics world stands for: a static collider, or a body's
+    // solid children.
+    static std::vector<const ColliderProxy*> CollidersOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == TagBody) {
+            const auto* bp = static_cast<const BodyProxy*>(o->getUserPointer());
+            return {bp->children.begin(), bp->children.end()};
+        }
+        return {static_cast<const ColliderProxy*>(o->getUserPointer())};
+    }
+    // Mixed cases (a body with several colliders, only some ignored) are sorted out per child
+    // shape by ChildShapesCollide.
+    bool AllPairsIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
+        if (ignored_->empty()) return false;
+        auto ca = CollidersOf(a), cb = CollidersOf(b);
+        if (ca.empty() || cb.empty()) return false;
+        for (const ColliderProxy* x : ca)
+            for (const ColliderProxy* y : cb)
+                if (!ignored_->count(MakeKey(x->id, y->id))) return false;
+        return true;
     }
     static int LayerOf(const btCollisionObject* o) {
         if (o->getUserIndex() == TagBody) return static_cast<BodyProxy*>(o->getUserPointer())->rb->gameObject().layer();
@@ -170,11 +221,15 @@ public:
 
 private:
     const PhysicsWorld* world_;
+    const std::set<PairKey>* ignored_;
 };
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(const PhysicsWorld* owner) : dispatcher(&config, owner) {
+    explicit Impl(const PhysicsWorld* owner) : dispatcher(&config, owner, &ignoredPairs) {
+        gIgnoredPairs = &ignoredPairs;
+        gCompoundChildShapePairCallback = &ChildShapesCollide;
+        gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
         world.getSolverInfo().m_numIterations = Physics::SolverIterations;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(true);
@@ -184,6 +239,7 @@ struct PhysicsWorld::Impl {
     }
     ~Impl() {
         while (!joints.empty()) DropJoint(*joints.back());
+        while (!hinges.empty()) DropHinge(*hinges.back());
         while (!colliders.empty()) DropCollider(*colliders.back());
         while (!bodies.empty()) DropBody(*bodies.back());
     }
@@ -205,6 +261,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
+    std::vector<std::unique_ptr<HingeProxy>> hinges;
 
     struct TriggerPair {
         Ref<Collider> a, b;  // a has the lower id
@@ -217,6 +274,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, ContactPair> contactPairs;
     uint32_t ignoreMatrix[32] = {};
+    std::set<PairKey> ignoredPairs;  // collider ids
     int64_t steps = 0;
 
     // ---- Shapes
@@ -258,7 +316,37 @@ struct PhysicsWorld::Impl {
             return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
         }
         if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) return BuildMesh(cp, *mesh, s);
+        if (auto* terrain = dynamic_cast<Terrain*>(&c)) return BuildTerrain(cp, *terrain);
         return nullptr;
+    }
+
+    // Scene data sets the fields after the component is made, so the grids are checked here, when
+    // the terrain enters the world.
+    static std::unique_ptr<btCollisionShape> BuildTerrain(ColliderProxy& cp, const Terrain& terrain) {
+        std::string where = "Terrain on \"" + terrain.gameObject().Path() + "\": ";
+        // A terrain without layers paints nothing; only a grid that is there and wrong is an error.
+        if (!terrain.layers.empty() || !terrain.alphamap.empty())
+            if (std::string e = terrain.AlphamapError(); !e.empty()) LogError("Physics", where + e + "; it has no layer weights");
+        if (std::string e = terrain.HeightsError(); !e.empty()) {
+            LogError("Physics", where + e + "; it takes no part in physics");
+            return nullptr;
+        }
+        int res = terrain.heightmapResolution;
+        cp.heights.resize(terrain.heights.size());
+        float lo = 0, hi = 0;
+        for (size_t i = 0; i < cp.heights.size(); ++i) {
+            cp.heights[i] = terrain.heights[i] * terrain.size.y;
+            lo = i == 0 ? cp.heights[i] : std::min(lo, cp.heights[i]);
+            hi = i == 0 ? cp.heights[i] : std::max(hi, cp.heights[i]);
+        }
+        // Bullet centres the grid on its local origin, heights included; the object is the corner.
+        if (hi - lo < MinimumExtent) hi = lo + MinimumExtent;
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(res, res, cp.heights.data(), btScalar(1), btScalar(lo),
+                                                                 btScalar(hi), 1, PHY_FLOAT, false);
+        shape->setLocalScaling(btVector3(terrain.size.x / float(res - 1), 1, terrain.size.z / float(res - 1)));
+        shape->setMargin(0.001f);
+        cp.offset.setOrigin(btVector3(terrain.size.x / 2, (lo + hi) / 2, terrain.size.z / 2));
+        return shape;
     }
 
     std::unique_ptr<btCollisionShape> BuildMesh(ColliderProxy& cp, MeshCollider& mesh, Vector3 scale) {
@@ -319,6 +407,9 @@ struct PhysicsWorld::Impl {
         } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
             k.insert(k.end(), {double(reinterpret_cast<uintptr_t>(mesh->mesh.get())), double(mesh->meshVertices().size()),
                                double(mesh->meshTriangles().size()), double(mesh->convex)});
+        } else if (auto* terrain = dynamic_cast<const Terrain*>(&c)) {
+            k.insert(k.end(), {terrain->size.x, terrain->size.y, terrain->size.z, double(terrain->heightmapResolution),
+                               double(terrain->heights.size())});
         }
         return k;
     }
@@ -364,6 +455,7 @@ struct PhysicsWorld::Impl {
         cp.body = bp;
         cp.shape = BuildShape(cp);
         if (!cp.shape) return;
+        cp.shape->setUserPointer(&cp);
         cp.pose = ProxyPose(cp);
         std::unique_ptr<btCollisionObject> q;
         if (cp.trigger) {
@@ -491,6 +583,95 @@ struct PhysicsWorld::Impl {
         if (!body) return;
         for (auto& jp : joints)
             if (jp->constraint && (jp->a == body || jp->b == body)) RemoveConstraint(*jp);
+        for (auto& hp : hinges)
+            if (hp->constraint && (hp->a == body || hp->b == body)) RemoveHingeConstraint(*hp);
+    }
+
+    void RemoveHingeConstraint(HingeProxy& hp) {
+        if (hp.constraint) world.removeConstraint(hp.constraint.get());
+        hp.constraint.reset();
+        hp.a = hp.b = nullptr;
+    }
+
+    void DropHinge(HingeProxy& hp) {
+        RemoveHingeConstraint(hp);
+        hp.hinge->proxy_ = nullptr;
+        auto it = std::find_if(hinges.begin(), hinges.end(), [&](const auto& p) { return p.get() == &hp; });
+        if (it != hinges.end()) hinges.erase(it);
+    }
+
+    // The hinge axis becomes the frame's z, as Bullet's hinge turns about it.
+    static btMatrix3x3 HingeBasis(Vector3 axis) {
+        btVector3 z = ToBt(axis);
+        if (!(z.length2() > 1e-12f) || !std::isfinite(z.length2())) z = btVector3(1, 0, 0);
+        z.normalize();
+        btVector3 x = std::fabs(z.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(1, 0, 0);
+        x -= z * z.dot(x);
+        x.normalize();
+        btVector3 y = z.cross(x);
+        return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    }
+
+    static float Finite(float v, float fallback = 0) { return std::isfinite(v) ? v : fallback; }
+
+    // Limits and motor are read every sync, so a limit lowered in play holds from the next step.
+    static void ApplyHingeSettings(HingeProxy& hp) {
+        HingeJoint& h = *hp.hinge;
+        btHingeConstraint& c = *hp.constraint;
+        if (h.useLimits) {
+            float lo = std::clamp(Finite(h.minLimit), -180.0f, 180.0f);
+            float hi = std::clamp(Finite(h.maxLimit), -180.0f, 180.0f);
+            hi = std::max(hi, lo);
+            c.setLimit(lo * SIMD_PI / 180.0f, hi * SIMD_PI / 180.0f);
+        } else {
+            c.setLimit(1, -1);  // a lower limit above the upper one leaves the hinge free
+        }
+        float dt = Time::fixedDeltaTime();
+        float force = std::max(0.0f, Finite(h.motorForce));
+        c.enableAngularMotor(h.useMotor, Finite(h.motorTargetVelocity) * SIMD_PI / 180.0f, force * dt);
+    }
+
+    void SyncHinges() {
+        for (auto& hpPtr : hinges) {
+            HingeProxy& hp = *hpPtr;
+            HingeJoint& h = *hp.hinge;
+            BodyProxy* a = LiveBody(h.gameObject().GetComponent<Rigidbody>());
+            Rigidbody* connected = h.connectedBody.Get();
+            BodyProxy* b = LiveBody(connected);
+            bool toWorld = h.connectedBody.Slot() == 0;
+            bool active = a && (toWorld || b) && b != a && !a->builtKinematic;
+            Vector3 s = h.transform().lossyScale();
+            std::vector<double> key{h.anchor.x, h.anchor.y, h.anchor.z, h.axis.x, h.axis.y, h.axis.z, s.x, s.y, s.z,
+                                    double(toWorld), double(connected ? connected->Id() : 0)};
+            btRigidBody* ba = a ? a->body.get() : nullptr;
+            btRigidBody* bb = b ? b->body.get() : nullptr;
+            bool sameFrames = hp.framed && hp.key == key;
+            if (hp.constraint && active && hp.a == ba && hp.b == bb && sameFrames) {
+                ApplyHingeSettings(hp);
+                continue;
+            }
+            RemoveHingeConstraint(hp);
+            if (!sameFrames) hp.framed = false;
+            if (!hp.framed && a && (toWorld || b)) {
+                btTransform poseA = ObjectPose(h.transform());
+                hp.frameA = btTransform(HingeBasis(h.axis), ToBt(Scale(h.anchor, s)));
+                btTransform worldFrame = poseA * hp.frameA;
+                hp.frameB = toWorld ? worldFrame : ObjectPose(connected->transform()).inverse() * worldFrame;
+                hp.framed = true;
+            }
+            hp.key = std::move(key);
+            if (!active) continue;
+            if (toWorld) {
+                hp.constraint = std::make_unique<btHingeConstraint>(*ba, hp.frameA);
+                hp.constraint->setFrames(hp.frameA, hp.frameB);
+            } else {
+                hp.constraint = std::make_unique<btHingeConstraint>(*ba, *bb, hp.frameA, hp.frameB);
+            }
+            ApplyHingeSettings(hp);
+            world.addConstraint(hp.constraint.get(), true);  // the door and its frame never collide
+            hp.a = ba;
+            hp.b = bb;
+        }
     }
 
     void RemoveConstraint(JointProxy& jp) {
@@ -641,6 +822,7 @@ struct PhysicsWorld::Impl {
             }
         }
         SyncJoints();
+        SyncHinges();
     }
 
     ColliderProxy* ColliderOf(const btCollisionObject* o, int childIndex) const {
@@ -689,6 +871,7 @@ struct PhysicsWorld::Impl {
             bp.body->setGravity(rb.useGravity ? ToBt(g) : btVector3(0, 0, 0));
             bp.stepVelocity = v;
         }
+        ClearIgnoredManifolds();
         world.stepSimulation(dt, 0, dt);
         // Parents first: a body nested under another (a ragdoll's bones) is placed after the body
         // above it has moved it, and every written pose is read back once all are placed.
@@ -717,6 +900,16 @@ struct PhysicsWorld::Impl {
         ReportTriggers(owner);
     }
 
+    // Bullet keeps a pair's last contacts while the pair is filtered out, and would still solve
+    // them: a pair ignored while touching lets go at once.
+    void ClearIgnoredManifolds() {
+        if (ignoredPairs.empty()) return;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() > 0 && !dispatcher.needsCollision(m->getBody0(), m->getBody1())) m->clearManifold();
+        }
+    }
+
     void ReportContacts() {
         struct Found {
             ColliderProxy* a;
@@ -739,6 +932,7 @@ struct PhysicsWorld::Impl {
                 ColliderProxy* c1 = ColliderOf(o1, pt.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 PairKey key = MakeKey(c0->id, c1->id);
+                if (ignoredPairs.count(key)) continue;
                 bool flip = c0->id > c1->id;
                 auto [it, added] = touching.try_emplace(key, Found{flip ? c1 : c0, flip ? c0 : c1, {}});
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0
@@ -834,6 +1028,7 @@ struct PhysicsWorld::Impl {
                 // A body's own sensors overlap its other colliders by design (a reach or a foot
                 // sensor on the player); they are one thing and never trigger each other.
                 if (cp.body && cp.body == other->body) continue;
+                if (ignoredPairs.count(key)) continue;
                 if (!owner.LayersCollide(cp.collider->gameObject().layer(), other->collider->gameObject().layer()))
                     continue;
                 if (!pair.m_algorithm) continue;
@@ -1035,6 +1230,7 @@ struct PhysicsWorld::Impl {
 
     bool Obstacle(const ColliderProxy* cp, const Collider& self, int selfLayer) const {
         if (!cp || !cp->collider || cp->collider == &self || cp->trigger || !cp->shape) return false;
+        if (ignoredPairs.count(MakeKey(cp->id, self.Id()))) return false;
         int layer = cp->collider->gameObject().layer();
         if (selfLayer < 0 || selfLayer > 31 || layer < 0 || layer > 31) return true;
         return !((ignoreMatrix[selfLayer] >> layer) & 1u);
@@ -1217,6 +1413,29 @@ bool PhysicsWorld::IsJointActive(const ConeTwistJoint& j) {
     return j.proxy_ && j.proxy_->constraint;
 }
 
+void PhysicsWorld::AddHinge(HingeJoint& h) {
+    if (h.proxy_) return;
+    auto hp = std::make_unique<HingeProxy>();
+    hp->hinge = &h;
+    h.proxy_ = hp.get();
+    impl_->hinges.push_back(std::move(hp));
+}
+
+void PhysicsWorld::RemoveHinge(HingeJoint& h) {
+    if (h.proxy_) impl_->DropHinge(*h.proxy_);
+}
+
+bool PhysicsWorld::IsHingeActive(const HingeJoint& h) {
+    impl_->Sync();
+    return h.proxy_ && h.proxy_->constraint;
+}
+
+float PhysicsWorld::HingeAngle(const HingeJoint& h) {
+    if (!IsHingeActive(h)) return 0;
+    btHingeConstraint& c = *h.proxy_->constraint;
+    return c.getHingeAngle() * 180.0f / SIMD_PI;
+}
+
 void PhysicsWorld::Step(float dt) { impl_->Step(dt, *this); }
 void PhysicsWorld::Sync() { impl_->Sync(); }
 
@@ -1272,6 +1491,24 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (impl_->ignoreMatrix[a] >> b) & 1u;
 }
 
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    if (&a == &b) return;
+    PairKey key = MakeKey(a.Id(), b.Id());
+    if (ignore) impl_->ignoredPairs.insert(key);
+    else impl_->ignoredPairs.erase(key);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return impl_->ignoredPairs.count(MakeKey(a.Id(), b.Id())) > 0;
+}
+
+void PhysicsWorld::DropIgnoredPairs(const Collider& c) {
+    uint64_t id = c.Id();
+    std::erase_if(impl_->ignoredPairs, [id](const PairKey& k) { return k.first == id || k.second == id; });
+}
+
+int PhysicsWorld::ignoredPairCount() const { return static_cast<int>(impl_->ignoredPairs.size()); }
+
 bool PhysicsWorld::LayersCollide(int a, int b) const { return !GetIgnoreLayerCollision(a, b); }
 
 int PhysicsWorld::colliderCount() {
@@ -1288,6 +1525,7 @@ void PhysicsWorld::ResetState() {
     impl_->triggerPairs.clear();
     impl_->contactPairs.clear();
     std::fill(std::begin(impl_->ignoreMatrix), std::end(impl_->ignoreMatrix), 0u);
+    impl_->ignoredPairs.clear();
     impl_->steps = 0;
 }
 

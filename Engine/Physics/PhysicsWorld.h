@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider;
 class ConeTwistJoint;
+class HingeJoint;
 class Rigidbody;
 
 // The one physics world of the process. It holds every enabled collider and body of the loaded
@@ -33,6 +34,10 @@ public:
     void AddJoint(ConeTwistJoint& j);
     void RemoveJoint(ConeTwistJoint& j);
     bool IsJointActive(const ConeTwistJoint& j);
+    void AddHinge(HingeJoint& h);
+    void RemoveHinge(HingeJoint& h);
+    bool IsHingeActive(const HingeJoint& h);
+    float HingeAngle(const HingeJoint& h);
 
     // One fixed step: sync, simulate, write poses back, contact reports, trigger reports.
     void Step(float dt);
@@ -70,6 +75,13 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const;
+
+    // Collider pairs that make no contacts, trigger reports or controller hits; queries still see
+    // both. A pair survives disable and enable and goes when either collider is destroyed.
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    void DropIgnoredPairs(const Collider& c);
+    int ignoredPairCount() const;
 
     // Colliders taking part (a collider whose shape could not be built does not).
     int colliderCount();
