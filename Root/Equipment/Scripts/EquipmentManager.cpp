@@ -40,7 +40,9 @@ EquipmentTable& Table() {
     table.electricity =
         MakeUpgrade("electricity", "x_electricity_level", 1, {{0, 100, 1}, {50, 150, 2}, {100, 200, 3}});
     // The save actions read the table's own entries, never a copy.
-    table.flashlight.SaveAction = [] { Brisel::Sdk::ProgressManager::SetInt("x_flashlight_level", Table().flashlight.Level); };
+    table.flashlight.SaveAction = [] {
+        Brisel::Sdk::ProgressManager::SetInt("x_flashlight_level", Table().flashlight.Level);
+    };
     table.zeus.SaveAction = [] { Brisel::Sdk::ProgressManager::SetInt("x_zeus_level", Table().zeus.Level); };
     table.electricity.SaveAction = [] {
         Brisel::Sdk::ProgressManager::SetInt("x_electricity_level", Table().electricity.Level);
