@@ -8,6 +8,7 @@
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
+#include "Root/Electricity/ElectricityTypes.h"
 
 void RegisterGameTypes() {
     RegisterCoreInputTypes();
@@ -20,4 +21,5 @@ void RegisterGameTypes() {
     RegisterPlayerLookTypes();
     RegisterBriselTypes();
     RegisterPlayerBodyTypes();
+    RegisterElectricityTypes();
 }
