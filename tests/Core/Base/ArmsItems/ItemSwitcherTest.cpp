@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -381,6 +382,36 @@ TEST_F(ItemSwitcherTest, LockedControlsIgnoreTheScroll) {
     EXPECT_EQ(flashlight->deselects, 0);
     EXPECT_EQ(switcher->currentItem, Flashlight);
 }
+
+struct StartUpCase {
+    const char* name;
+    bool withoutAnimation;
+};
+
+class ItemSwitcherStartUpTest : public ItemSwitcherTest, public ::testing::WithParamInterface<StartUpCase> {};
+
+// The editor-set item is brought into the hands (drawn, not toggled away) and the starting item added.
+TEST_P(ItemSwitcherStartUpTest, BringsTheEditorSetItemIntoTheHands) {
+    auto* object = Spawn("OtherArms", pivot->parent());
+    object->SetActive(false);
+    auto* starting = object->AddComponent<ItemSwitcher>();
+    starting->ItemList = switcher->ItemList;
+    starting->startWithCurrentItem = true;
+    starting->startWithoutAnimation = GetParam().withoutAnimation;
+    starting->currentItem = Flashlight;
+    starting->startingItemID = 7;
+    object->SetActive(true);
+    Step(3);
+    EXPECT_EQ(inventory->addedItems, std::set<int>{7});
+    EXPECT_EQ(starting->currentItem, Flashlight);
+    EXPECT_TRUE(flashlight->ModelShown());
+    EXPECT_EQ(flashlight->deselects, 0);
+    EXPECT_EQ(GetParam().withoutAnimation ? flashlight->activates : flashlight->selects, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, ItemSwitcherStartUpTest,
+                         ::testing::Values(StartUpCase{"Drawn", false}, StartUpCase{"WithoutAnimation", true}),
+                         [](const ::testing::TestParamInfo<StartUpCase>& info) { return testhost::CaseName(info.index, info.param.name); });
 
 TEST_F(ItemSwitcherTest, LookUpsFindTheSwitcherAndTheItemPositions) {
     EXPECT_EQ(pistol->GetItemSwitcher(), switcher);
