@@ -8,6 +8,8 @@ namespace Vorlun::Player {
 // Examine mode; the game manager enables and disables it around the inventory.
 class ExamineManager : public engine::Component {
 public:
+    bool isExamining = false;  // an object is examined
+
     static void Reflect(engine::TypeBuilder<ExamineManager>& /*type*/) {}
 };
 

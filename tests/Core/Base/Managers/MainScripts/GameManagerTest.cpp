@@ -1,4 +1,5 @@
 #include "tests/Core/Base/Managers/MainScripts/GameManagerFixture.h"
+#include "tests/Core/Base/ArmsItems/FakeHeldItem.h"
 
 #include "Core/Base/SceneManagment/UIFadePanel.h"
 #include "Core/Interfaces/IPauseEvent.h"
@@ -283,9 +284,18 @@ TEST_F(GameManagerNoFacadeTest, MissingFacadeIsLoggedAndTheSceneStillStarts) {
 }
 
 TEST_F(GameManagerTest, DeathPanelLocksPutsItemsAwayAndShowsThePanel) {
+    auto* itemObject = Spawn("Flashlight", &switcher->gameObject());
+    Spawn("Model", itemObject)->SetActive(false);
+    auto* item = itemObject->AddComponent<FakeHeldItem>();
+    switcher->ItemList.push_back(itemObject);
+    switcher->ActivateItem(0);
+    ASSERT_EQ(switcher->currentItem, 0);
+
     manager->ShowDeadPanel();
     EXPECT_FALSE(controller->isControllable);
-    EXPECT_TRUE(switcher->itemsDisabled());
+    EXPECT_EQ(item->deactivates, 1);
+    EXPECT_FALSE(item->ModelShown());
+    EXPECT_EQ(switcher->currentItem, -1);
     EXPECT_FALSE(switcher->enabled());
     EXPECT_EQ(menu->currentPanel(), "Dead");
     EXPECT_FALSE(Active(manager->gamePanels.PauseGamePanel));

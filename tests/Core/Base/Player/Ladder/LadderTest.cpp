@@ -1,6 +1,7 @@
 #include "Core/Base/Player/Ladder/Ladder.h"
 
 #include "Core/Base/Player/Controller/PlayerController.h"
+#include "tests/Core/Base/ArmsItems/FakeHeldItem.h"
 #include "tests/Core/Base/Player/PlayerFixture.h"
 
 #include "Engine/Core/Time.h"
@@ -51,6 +52,11 @@ TEST_F(LadderTest, PointsAreTheLadderSpaceOffsetsInWorldSpace) {
 
 // Phase by phase: movement state, ready, on-ladder, capsule, look, the ladder's collider.
 TEST_F(LadderTest, AClimbGoesThroughItsPhases) {
+    auto* lantern = Spawn("Lantern", &switcher->gameObject());  // freeing the hands needs a held item
+    Spawn("Model", lantern)->SetActive(false);
+    auto* held = lantern->AddComponent<FakeHeldItem>();
+    switcher->ItemList.push_back(lantern);
+    switcher->ActivateItem(0);
     ladder->UseObject();
     // Moving onto the ladder.
     EXPECT_EQ(controller->movementState, Movement::Ladder);
@@ -85,6 +91,7 @@ TEST_F(LadderTest, AClimbGoesThroughItsPhases) {
     EXPECT_TRUE(look->lockLook);
     EXPECT_FALSE(ladderCollider->enabled());
     EXPECT_FALSE(switcher->handsFreed);
+    EXPECT_EQ(held->wallHits, (std::vector<bool>{true, false}));  // lowered once, raised at the top
 
     // After the exit move.
     ASSERT_TRUE(RunUntil([this] { return controller->movementState == Movement::Normal; }, 120, "off the ladder"));
