@@ -6,6 +6,7 @@
 #include "Core/Base/Player/Camera/CameraShake/CameraShaker.h"
 #include "Core/Base/Player/Camera/JumpscareEffects.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
+#include "tests/Core/Base/ArmsItems/FakeHeldItem.h"
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
@@ -105,6 +106,20 @@ TEST_F(JumpscareEffectsTest, ScareWithEmptyHandsMakesNoFlashlightFlicker) {
                  1, 1, 1, nullptr);
     Step();
     EXPECT_EQ(light->scares(), 0);
+}
+
+TEST_F(JumpscareEffectsTest, ScareFlickersTheFlashlightInTheHands) {
+    auto* switcher = rig->GetComponentInChildren<Vorlun::Player::ItemSwitcher>(true);
+    engine::GameObject* item = Spawn("Flashlight", &switcher->gameObject());
+    Spawn("Model", item)->SetActive(false);
+    item->AddComponent<FakeHeldItem>();
+    auto* light = item->AddComponent<Vorlun::Player::FlashlightItem>();
+    switcher->ItemList.push_back(item);
+    switcher->ActivateItem(0);
+    ASSERT_EQ(switcher->currentItem, 0);
+    scare->Scare(std::make_shared<Vorlun::Player::CameraShakeInstance>(Vorlun::Player::CameraShakePresets::Scare()), 1,
+                 1, 1, 1, nullptr);
+    EXPECT_EQ(light->scares(), 1);
 }
 
 TEST_F(JumpscareEffectsTest, ScareWithoutAShakerStillBreathesAndLogs) {
