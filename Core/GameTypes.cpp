@@ -1,13 +1,17 @@
 #include "Core/GameTypes.h"
 
 #include "Brisel/BriselTypes.h"
+#include "Core/Base/ArmsItems/Item/LightItemTypes.h"
+#include "Core/Base/ArmsItems/Weapon/WeaponTypes.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/Player/Controller/ControllerTypes.h"
+#include "Core/Base/Misc/MiscTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
+#include "Core/Scriptables/SurfaceTypes.h"
 #include "Root/Electricity/ElectricityTypes.h"
 
 void RegisterGameTypes() {
@@ -22,4 +26,9 @@ void RegisterGameTypes() {
     RegisterBriselTypes();
     RegisterPlayerBodyTypes();
     RegisterElectricityTypes();
+    // The surface database before the weapons, footsteps and props that refer to it.
+    RegisterSurfaceTypes();
+    RegisterWeaponTypes();
+    RegisterLightItemTypes();
+    RegisterMiscTypes();
 }

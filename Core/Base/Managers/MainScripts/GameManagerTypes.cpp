@@ -3,6 +3,7 @@
 #include "Core/Base/ArmsItems/ItemSwitcher.h"
 #include "Core/Base/DynamicObjects/DynamicObjectController.h"
 #include "Core/Base/Interact/InteractiveItem.h"
+#include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/Managers/MainScripts/CutsceneManager.h"
 #include "Core/Base/Managers/MainScripts/DefaultTimeScale.h"
 #include "Core/Base/Managers/MainScripts/ExamineManager.h"
@@ -70,6 +71,7 @@ void RegisterHudStandInTypes() {
     registry.Add<Vorlun::Player::DynamicObjectController>("DynamicObjectController");
     registry.Add<Vorlun::Player::InteractManager>("InteractManager");
     registry.Add<Vorlun::Player::ExamineManager>("ExamineManager");
+    registry.Add<Vorlun::Systems::Inventory>("Inventory");
     registry.Add<Vorlun::Player::ItemSwitcher>("ItemSwitcher");
     registry.Add<Vorlun::Systems::InteractiveItem::MessageTip>("MessageTip");
     registry.Add<Vorlun::Systems::InteractiveItem>("InteractiveItem");

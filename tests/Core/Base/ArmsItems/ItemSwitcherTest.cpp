@@ -402,7 +402,8 @@ TEST_P(ItemSwitcherStartUpTest, BringsTheEditorSetItemIntoTheHands) {
     starting->startingItemID = 7;
     object->SetActive(true);
     Step(3);
-    EXPECT_EQ(inventory->addedItems, std::set<int>{7});
+    EXPECT_TRUE(inventory->CheckItemInventory(7));
+    EXPECT_EQ(inventory->stacks.size(), 1u);
     EXPECT_EQ(starting->currentItem, Flashlight);
     EXPECT_TRUE(flashlight->ModelShown());
     EXPECT_EQ(flashlight->deselects, 0);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The held lights' types.
+void RegisterLightItemTypes();

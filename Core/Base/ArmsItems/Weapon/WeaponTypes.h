@@ -1,0 +1,4 @@
+#pragma once
+
+// The held weapons' types.
+void RegisterWeaponTypes();

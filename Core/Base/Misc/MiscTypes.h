@@ -1,0 +1,4 @@
+#pragma once
+
+// Props' own components (impact sounds).
+void RegisterMiscTypes();

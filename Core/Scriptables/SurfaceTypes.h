@@ -1,0 +1,4 @@
+#pragma once
+
+// The surface database's types.
+void RegisterSurfaceTypes();
