@@ -11,6 +11,7 @@
 #include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/Misc/MiscTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
+#include "Core/Base/UI/Inventory/InventoryTypes.h"
 #include "Core/Scriptables/SurfaceTypes.h"
 #include "Root/Electricity/ElectricityTypes.h"
 
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterElectricityTypes();
     // The surface database before the weapons, footsteps and props that refer to it.
     RegisterSurfaceTypes();
+    RegisterInventoryTypes();
     RegisterWeaponTypes();
     RegisterLightItemTypes();
     RegisterMiscTypes();

@@ -553,6 +553,23 @@ struct FieldCodec<std::vector<T>> {
     static bool FromVariant(std::vector<T>&, const Variant&) { return false; }
 };
 
+// A record or list held by a shared pointer: read into a value of its own; copies of the holder share
+// the one value, as references to data do. Null keeps a fresh value.
+template <typename T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<!std::is_base_of_v<Asset, T>>> {
+    static constexpr FieldType Type = FieldCodec<T>::Type;
+    static bool Read(std::shared_ptr<T>& out, const JsonValue& j, LoadContext& ctx) {
+        auto value = std::make_shared<T>();
+        if (!j.is_null() && !FieldCodec<T>::Read(*value, j, ctx)) return false;
+        out = std::move(value);
+        return true;
+    }
+    static JsonValue Write(const std::shared_ptr<T>& v) { return v ? FieldCodec<T>::Write(*v) : JsonValue(nullptr); }
+    static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const CopyContext&) { dst = src; }
+    static Variant ToVariant(const std::shared_ptr<T>&) { return {}; }
+    static bool FromVariant(std::shared_ptr<T>&, const Variant&) { return false; }
+};
+
 namespace detail {
 template <typename T>
 concept HasCopy = requires(T& d, const T& s, const CopyContext& c) { FieldCodec<T>::Copy(d, s, c); };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Core/Helpers/Parser.h"
+
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,22 +15,45 @@ namespace Vorlun::UI {
 // numbers and booleans. A new one always holds "CanUse" and "CanCombine".
 class ItemData {
 public:
-    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    using Value = nlohmann::ordered_json;
 
-    ItemData() {
-        data["CanUse"] = true;
-        data["CanCombine"] = true;
-    }
-    explicit ItemData(const std::vector<std::pair<std::string, nlohmann::ordered_json>>& args) : ItemData() {
-        for (const auto& [key, value] : args) data[key] = value;
-    }
+    Value data = Value::object();
 
-    bool Has(const std::string& key) const { return data.contains(key); }
-    // The value as text; empty when the key is missing or not a text.
-    std::string GetText(const std::string& key) const {
+    ItemData();
+    // Takes the dictionary (a JSON object; anything else counts as empty) and adds the two defaults.
+    explicit ItemData(Value pairs);
+    // The two defaults, then each pair in order.
+    explicit ItemData(const std::vector<std::pair<std::string, Value>>& args);
+
+    bool Exist(const std::string& key) const { return data.contains(key); }
+    // The indexer: a read gives none (null) for an absent key; a write adds or replaces.
+    Value operator[](const std::string& key) const;
+    void Set(const std::string& key, Value value);
+
+    // The value read through its text form ("True"/"False", decimal digits, the text itself), so a
+    // designer's "5" and a stored 5 read alike; the type's default when absent or unreadable.
+    template <typename T>
+    T Get(const std::string& key) const {
+        T result{};
+        TryToGet(key, result);
+        return result;
+    }
+    template <typename T>
+    bool TryToGet(const std::string& key, T& result) const {
+        result = T{};
         auto it = data.find(key);
-        return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+        if (it == data.end()) return false;
+        if (auto converted = Kestrane::Helpers::Parser::Convert<T>(TextForm(*it))) result = *converted;
+        return true;
     }
+
+    // The stored form: {"data": {key: value, ...}} in dictionary order.
+    Value ToJson() const;
+    // Reads the stored form over the two defaults. Null (with `error` set) when it is not an object
+    // with an object "data"; members of another kind are skipped and named in `error`.
+    static std::shared_ptr<ItemData> FromJson(const Value& stored, std::string& error);
+
+    static std::string TextForm(const Value& value);
 };
 
 }  // namespace Vorlun::UI

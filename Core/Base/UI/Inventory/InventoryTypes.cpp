@@ -1,0 +1,22 @@
+#include "Core/Base/UI/Inventory/InventoryTypes.h"
+
+#include "Core/Base/Managers/SaveLoad/ObjectReference.h"
+#include "Core/Base/UI/Inventory/InventoryScriptable.h"
+#include "Core/Base/UI/Inventory/ItemDataPair.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterInventoryTypes() {
+    using Vorlun::Systems::InventoryScriptable;
+    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    registry.Add<Vorlun::Systems::ObjectReference>("ObjectReference");
+    registry.Add<Vorlun::Systems::ItemDataPair>("ItemDataPair");
+    registry.Add<InventoryScriptable::ItemMapper::Toggles>("ItemMapper.Toggles");
+    registry.Add<InventoryScriptable::ItemMapper::Sounds>("ItemMapper.Sounds");
+    registry.Add<InventoryScriptable::ItemMapper::Settings>("ItemMapper.Settings");
+    registry.Add<InventoryScriptable::ItemMapper::CustomActionSettings>("ItemMapper.CustomActionSettings");
+    registry.Add<InventoryScriptable::ItemMapper::CombineSettings>("ItemMapper.CombineSettings");
+    registry.Add<InventoryScriptable::ItemMapper::LocalizationSettings>("ItemMapper.LocalizationSettings");
+    registry.Add<InventoryScriptable::ItemMapper>("ItemMapper");
+    registry.Add<InventoryScriptable>("InventoryScriptable");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The item database and the records of carried items.
+void RegisterInventoryTypes();
