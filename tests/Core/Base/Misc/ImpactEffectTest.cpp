@@ -10,6 +10,7 @@
 #include "Engine/Physics/Collision.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Physics/Terrain.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/Texture.h"
@@ -134,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"texture mode ignores the tag", Detect::Texture, "Wall", false, "wall", 5, 0},
                       MatchCase{"no renderer no match", Detect::Tag, "Wall", true, "bare", 5, 0}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return testhost::CaseName(info.index, info.param.name); });
+
+TEST_F(ImpactEffectTest, OnATerrainTheHeaviestLayerUnderThePropMustBeListedAndTheVolumeInside) {
+    engine::GameObject* ground = Spawn("Ground");
+    ground->SetTag("Wall");
+    auto* terrain = ground->AddComponent<engine::Terrain>();
+    terrain->SetEnabled(false);
+    terrain->size = {8, 1, 8};
+    terrain->layers = {plaster, planks};
+    terrain->alphamapWidth = terrain->alphamapHeight = 1;
+    terrain->alphamap = {0.2f, 0.8f};
+    impact->impactSounds = {Sound(Detect::Tag, "Wall", plaster, "Thud"), Sound(Detect::Texture, "", planks, "Creak")};
+    Hit(ground, 50);
+    EXPECT_TRUE(Shots().empty()) << "no tag match on a terrain, and the clamped top is outside the range";
+    Hit(ground, 5);
+    ASSERT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(Shots()[0].clip, "Creak");
+}
 
 TEST_F(ImpactEffectTest, ASoundWithoutClipsEndsTheSearchWithAnError) {
     impact->impactSounds = {Sound(Detect::Tag, "Wall", nullptr, "Thud"), Sound(Detect::Texture, "", nullptr, ""),

@@ -8,6 +8,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Physics/ControllerColliderHit.h"
+#include "Engine/Physics/Terrain.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/Texture.h"
@@ -202,6 +203,24 @@ TEST_F(FootstepsTest, AContactWhileNotGroundedIsSilent) {
     ASSERT_FALSE(controller->IsGrounded());
     Touch(deck);
     EXPECT_TRUE(Shots().empty());
+}
+
+TEST_F(FootstepsTest, OnATerrainTheLayerUnderThePlayerGivesTheSteps) {
+    engine::GameObject* ground = Spawn("Ground");
+    auto* terrain = ground->AddComponent<engine::Terrain>();
+    terrain->SetEnabled(false);
+    terrain->transform().SetPosition({-4, -1, -4});
+    terrain->size = {8, 1, 8};
+    terrain->layers = {tile, metal};
+    terrain->alphamapWidth = terrain->alphamapHeight = 1;
+    terrain->alphamap = {0.1f, 0.9f};
+    Walk(2);
+    Touch(ground);
+    ASSERT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(Shots()[0].clip.rfind("Metal_", 0), 0u) << Shots()[0].clip;
+    EXPECT_EQ(footsteps->terrainUnder.Get(), terrain);
+    Touch(deck);
+    EXPECT_EQ(footsteps->terrainUnder.Get(), nullptr) << "the next contact replaces it";
 }
 
 struct TimedCase {
