@@ -20,7 +20,9 @@ class Transform;
 namespace Vorlun::Systems {
 
 // The surface database: the kinds of ground and wall, read-only at run time. Every answer is an
-// entry or none (null).
+// entry or none (null). A query that two entries answer is a data error: it is logged with both
+// names and the first entry answers, so a step or hit is never lost to it. Empty texture slots
+// and textures that are not 2D identify nothing.
 class SurfaceDetailsScriptable : public engine::Asset {
 public:
     std::vector<SurfaceDetails> surfaceDetails;

@@ -7,6 +7,7 @@
 #include "Engine/Animation/AnimationClip.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Rendering/ParticleSystem.h"
@@ -177,6 +178,11 @@ TEST_P(PlayerFallTest, DamageIsTheWholePartOfFiveTimesTheFall) {
     controller->SetPlayerState(c.posture);
     Step(2);
     ASSERT_TRUE(controller->isGrounded);
+    // The landing is heard through the footsteps' first landing step.
+    footsteps->footstepsAudio = player->AddComponent<engine::AudioSource>();
+    footsteps->defaultFootsteps = {engine::AudioClip::Create("Landing", 0.1f)};
+    footsteps->allowDefaultFootsteps = true;
+    engine::AudioSystem::ClearCalls();
     const float before = health->Health;
     controller->currPosition = {0, 0, 0};
     controller->highestPoint = c.distance;
@@ -184,7 +190,9 @@ TEST_P(PlayerFallTest, DamageIsTheWholePartOfFiveTimesTheFall) {
     Step();
     EXPECT_FALSE(controller->isFalling);
     EXPECT_FLOAT_EQ(before - health->Health, c.damage);
-    EXPECT_EQ(footsteps->jumpCount(), c.footsteps);
+    int landings = 0;
+    for (const auto& call : engine::AudioSystem::CallsNamed("PlayOneShot")) landings += call.clip == "Landing";
+    EXPECT_EQ(landings, c.footsteps);
     const bool kicked = AngleBetween(baseKick->transform().localRotation(), engine::Quaternion::Identity()) > 0.1f;
     EXPECT_EQ(kicked, c.footsteps > 0 || c.damage > 0) << "a landing kick comes with each landing sound or damage";
 }
