@@ -232,6 +232,14 @@ TEST_F(CandleItemTest, InstantActivationLightsItAndDeactivationHidesEverything) 
     EXPECT_TRUE(Draw(*candle));      // the clip did not freeze with the hidden model
 }
 
+TEST_F(CandleItemTest, CandleMarkedSelectedIsDrawnAgainAtStart) {
+    CandleItem* candle = Make([](CandleItem& c) { c.isSelected = true; });
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_TRUE(flame->activeSelf());
+    EXPECT_TRUE(clips->IsPlaying("Draw"));
+    EXPECT_TRUE(candle->isSelected);
+}
+
 // Decimal comma, as on a phone set to German; the named locale when the system has one.
 std::locale CommaLocale() {
     struct Comma : std::numpunct<char> {
