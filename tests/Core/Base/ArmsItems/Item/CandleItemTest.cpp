@@ -124,7 +124,7 @@ TEST_F(CandleItemTest, BurnsWhileDrawnAndIsBlownOutWhenPutAway) {
     EXPECT_FALSE(model->activeSelf());
     EXPECT_FLOAT_EQ(Height(), blownAt);  // the burning stopped with the flame
     ASSERT_EQ(inventory->stacks.size(), 1u);
-    EXPECT_EQ(inventory->stacks[0].customData->GetText("Value"), candle->OnGetValue());
+    EXPECT_EQ(inventory->stacks[0].customData->Get<std::string>("Value"), candle->OnGetValue());
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
@@ -156,7 +156,7 @@ TEST_P(CandleHandBackTest, BlownOutCandleGoesBackWithItsValueOnlyWhenTallEnoughA
     const auto& stack = inventory->stacks[0];
     EXPECT_EQ(stack.itemID, InventoryID);
     EXPECT_EQ(stack.amount, 1);
-    EXPECT_EQ(stack.customData->GetText("Value"), "50");
+    EXPECT_EQ(stack.customData->Get<std::string>("Value"), "50");
     EXPECT_TRUE(stack.customData->data.value("CanUse", false));
 }
 
