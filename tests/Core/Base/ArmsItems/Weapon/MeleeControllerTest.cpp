@@ -135,7 +135,7 @@ struct MarkCase {
     bool marked;  // otherwise the impact sound plays at the struck object
 };
 
-class MeleeMarkTest : public MeleeTest, public ::testing::WithParamInterface<MarkCase> {
+class MeleeMarkFixture : public MeleeTest {
 protected:
     void SetUp() override {
         MeleeTest::SetUp();
@@ -157,6 +157,8 @@ protected:
     }
     engine::GameObject* Mark() const { return engine::Runtime::Get().Find("MeleeMark"); }
 };
+
+class MeleeMarkTest : public MeleeMarkFixture, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MeleeMarkTest, PlainObjectsGetAMarkAndExaminableItemsOnlyTheSoundAtTheirPosition) {
     const MarkCase& c = GetParam();
@@ -195,6 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"Examinable", true, InteractiveItem::ExamineType::Object, false},
                       MarkCase{"Paper", true, InteractiveItem::ExamineType::Paper, false}),
     MeleeCaseName<MarkCase>);
+
+// A face turned 30 degrees away: the mark lies on it and is turned about its normal so that its
+// forward points at the camera.
+TEST_F(MeleeMarkFixture, MarkOnASlantedFaceIsTurnedTowardTheCamera) {
+    auto* target = Target("Crate", 1.5f);
+    target->SetTag("Stone");
+    target->transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+    Draw();
+    SwingOnce();
+    engine::GameObject* mark = Mark();
+    ASSERT_NE(mark, nullptr);
+    const engine::Vector3 normal = engine::Quaternion::Euler(0, 30, 0) * engine::Vector3{0, 0, -1};
+    EXPECT_NEAR(engine::Dot(mark->transform().up(), normal), 1.0f, 1e-3f);
+    const engine::Vector3 seen = mark->transform().InverseTransformPoint(camera->transform().position());
+    EXPECT_NEAR(seen.x, 0.0f, 0.02f) << "turned by the camera's angle in the mark's own frame";
+    EXPECT_GT(seen.z, 0.1f);
+}
 
 TEST_F(MeleeControllerTest, StruckBodyIsPushedAlongTheSwingAtTheHitPoint) {
     melee->HitForce = 3;
