@@ -31,8 +31,9 @@ using Root::Equipment::Scripts::EquipmentManager;
 void FlashlightItem::OnCreate() {
     // Runs after the scene's fields are read: a rate of 0 would turn the drain into infinity.
     if (!std::isfinite(batteryLifeInSec) || batteryLifeInSec <= 0) {
-        engine::LogError(Tag, "batteryLifeInSec on \"" + gameObject().Path() + "\" must be a finite number above 0, not " +
-                                  std::to_string(batteryLifeInSec) + "; the default " +
+        engine::LogError(Tag, "batteryLifeInSec on \"" + gameObject().Path() +
+                                  "\" must be a finite number above 0, not " + std::to_string(batteryLifeInSec) +
+                                  "; the default " +
                                   std::to_string(static_cast<int>(DefaultBatteryLifeInSec)) + " s is kept.");
         batteryLifeInSec = DefaultBatteryLifeInSec;
     }
@@ -63,6 +64,14 @@ void FlashlightItem::OnDestroy() {
     subscribed_ = false;
 }
 
+void FlashlightItem::OnDisable() {
+    // Deactivating the object ends the routines, so their flags go with them; a disabled component
+    // keeps its routines.
+    if (gameObject().activeInHierarchy()) return;
+    drawing_ = false;
+    puttingAway_ = false;
+}
+
 void FlashlightItem::OnUpgrade() { UpgradeIntensity(); }
 
 // ---- Helpers
@@ -81,6 +90,10 @@ void FlashlightItem::SetSpeed(const std::string& clip, float speed) {
     if (!animation || clip.empty()) return;
     if (engine::AnimationState* state = animation->GetState(clip)) state->speed = speed;
 }
+
+// A clip has ended one frame before its routine takes note. The switcher asks for a refused
+// put-away every frame, and a call in that frame would start the hide clip all over again.
+bool FlashlightItem::Busy() const { return Playing() || drawing_ || puttingAway_; }
 
 bool FlashlightItem::ModelShown() const {
     const engine::GameObject* model = FlashlightGO.Get();
@@ -102,7 +115,7 @@ void FlashlightItem::UpgradeIntensity() { SetIntensity(EquipmentManager::Flashli
 // ---- Held-item operations
 
 void FlashlightItem::OnSwitcherSelect() {
-    if (Playing() || isSelected) return;
+    if (Busy() || isSelected) return;
     ShowLightUI(true);
     if (engine::GameObject* model = FlashlightGO.Get()) model->SetActive(true);
     Play(DrawAnim);
@@ -110,21 +123,25 @@ void FlashlightItem::OnSwitcherSelect() {
 }
 
 engine::Routine FlashlightItem::SelectRoutine() {
+    drawing_ = true;
     co_await engine::WaitWhile([this] { return Playing(); });
     isSelected = true;
+    drawing_ = false;
 }
 
 void FlashlightItem::OnSwitcherDeselect() {
-    if (Playing() || !isSelected || !ModelShown() || isReloading) return;
+    if (Busy() || !isSelected || !ModelShown() || isReloading) return;
     ShowLightUI(false);
     StartRoutine(DeselectRoutine());
 }
 
 engine::Routine FlashlightItem::DeselectRoutine() {
+    puttingAway_ = true;
     Play(HideAnim);
     co_await engine::WaitWhile([this] { return Playing(); });
     if (engine::GameObject* model = FlashlightGO.Get()) model->SetActive(false);
     isSelected = false;
+    puttingAway_ = false;
 }
 
 void FlashlightItem::OnSwitcherActivate() {
@@ -176,7 +193,8 @@ void FlashlightItem::OnFrame() {
     if (scare && !Playing()) scare = false;
     if (isSelected) {
         if (!noPower && !scare)
-            if (Systems::Vorlun_GameManager* manager = gameManager.Get()) manager->UpdateSliderValue(0, batteryPercentage);
+            if (Systems::Vorlun_GameManager* manager = gameManager.Get())
+                manager->UpdateSliderValue(0, batteryPercentage);
         if (Kestrane::Input::InputHandler::ReadButtonOnce(*this, "Fire")) FlashLightOn();
     }
     if (engine::Light* light = LightObject.Get()) light->SetEnabled(isOn);

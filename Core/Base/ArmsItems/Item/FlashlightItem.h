@@ -77,12 +77,14 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     static void Reflect(engine::TypeBuilder<FlashlightItem>& type);
 
 private:
     bool Playing() const;
+    bool Busy() const;
     void Play(const std::string& clip);
     void SetSpeed(const std::string& clip, float speed);
     bool ModelShown() const;
@@ -95,6 +97,8 @@ private:
     engine::Routine DeselectRoutine();
     engine::Routine ReloadRoutine();
 
+    bool drawing_ = false;      // a draw routine runs
+    bool puttingAway_ = false;  // a put-away routine runs
     int upgradeToken_ = 0;
     bool subscribed_ = false;
     bool storeMissingLogged_ = false;

@@ -28,8 +28,9 @@ constexpr const char* BatteryKey = "batteryPercentage";
 void FlashlightItem_Old::OnCreate() {
     // Runs after the scene's fields are read: a life of 0 would empty the battery by infinity.
     if (!std::isfinite(batteryLifeInSec) || batteryLifeInSec <= 0) {
-        engine::LogError(Tag, "batteryLifeInSec on \"" + gameObject().Path() + "\" must be a finite number above 0, not " +
-                                  std::to_string(batteryLifeInSec) + "; the default " +
+        engine::LogError(Tag, "batteryLifeInSec on \"" + gameObject().Path() +
+                                  "\" must be a finite number above 0, not " + std::to_string(batteryLifeInSec) +
+                                  "; the default " +
                                   std::to_string(static_cast<int>(DefaultBatteryLifeInSec)) + " s is kept.");
         batteryLifeInSec = DefaultBatteryLifeInSec;
     }
@@ -62,8 +63,10 @@ void FlashlightItem_Old::OnStart() {
     if (ItemSwitcher* hands = switcher.Get()) switcherID = hands->GetIDByObject(&gameObject());
 }
 
-// Deactivation ends the routines, so their flags go with them.
 void FlashlightItem_Old::OnDisable() {
+    // Deactivating the object ends the routines, so their flags go with them; a disabled component
+    // keeps its routines.
+    if (gameObject().activeInHierarchy()) return;
     drawing_ = false;
     puttingAway_ = false;
 }

@@ -40,7 +40,8 @@ protected:
         EXPECT_TRUE(engine::Runtime::Get().LoadSceneNow("Arms"));
         Step();
         engine::GameObject* object = engine::Runtime::Get().activeScene()->Find("Light", true);
-        if (std::string(c.type) == "FlashlightItem") return object->GetComponent<Vorlun::Player::FlashlightItem>()->batteryLifeInSec;
+        if (std::string(c.type) == "FlashlightItem")
+            return object->GetComponent<Vorlun::Player::FlashlightItem>()->batteryLifeInSec;
         return object->GetComponent<Vorlun::Player::FlashlightItem_Old>()->batteryLifeInSec;
     }
 };

@@ -86,6 +86,17 @@ TEST_F(FlashlightItemTest, DrawWaitsForItsClipThenFireSwitchesTheLightWithAClick
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
+TEST_F(FlashlightItemTest, DrawCutShortByDeactivationCanStartAgain) {
+    switcher->SelectSwitcherItem(0);
+    ASSERT_TRUE(Playing("Draw"));
+    item->SetActive(false);  // ends the draw's routine
+    item->SetActive(true);
+    animation->Stop();
+    flashlight->OnSwitcherSelect();
+    EXPECT_TRUE(Playing("Draw"));
+    ASSERT_TRUE(RunUntil([&] { return flashlight->isSelected; }, 40, "drawn"));
+}
+
 struct LevelCase {
     const char* name;
     float levelBefore;  // the store's level before the frame's drain
@@ -230,11 +241,15 @@ TEST_P(FlashlightReloadTest, ReloadIsTakenOnlyWhileDrawnAndBelowTheThreshold) {
     EXPECT_EQ(Clicks(), clicks + (c.accepted ? 1 : 0));
     if (!c.accepted) return;
 
-    switcher->DeselectItems();  // refused while reloading
+    switcher->DeselectItems();  // refused while reloading, asked again every frame
     Step();
     EXPECT_TRUE(model->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !flashlight->isReloading; }, 60, "reloaded"));
     EXPECT_FLOAT_EQ(flashlight->batteryPercentage, 100.0f);
+    // Then put away with one hide clip, not restarted by the switcher's asking.
+    ASSERT_TRUE(RunUntil([&] { return switcher->currentItem == -1; }, 40, "put away after the reload"));
+    EXPECT_FALSE(model->activeSelf());
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
