@@ -6,8 +6,9 @@
 #include "Core/Base/Player/Camera/CameraShake/CameraShaker.h"
 #include "Core/Base/Player/Camera/JumpscareEffects.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
-#include "tests/Core/Base/ArmsItems/FakeHeldItem.h"
 
+#include "Engine/Animation/Animation.h"
+#include "Engine/Animation/AnimationClip.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Rendering/Camera.h"
@@ -105,21 +106,29 @@ TEST_F(JumpscareEffectsTest, ScareWithEmptyHandsMakesNoFlashlightFlicker) {
     scare->Scare(std::make_shared<Vorlun::Player::CameraShakeInstance>(Vorlun::Player::CameraShakePresets::Scare()), 1,
                  1, 1, 1, nullptr);
     Step();
-    EXPECT_EQ(light->scares(), 0);
+    EXPECT_FALSE(light->scare);
 }
 
 TEST_F(JumpscareEffectsTest, ScareFlickersTheFlashlightInTheHands) {
     auto* switcher = rig->GetComponentInChildren<Vorlun::Player::ItemSwitcher>(true);
     engine::GameObject* item = Spawn("Flashlight", &switcher->gameObject());
-    Spawn("Model", item)->SetActive(false);
-    item->AddComponent<FakeHeldItem>();
+    item->SetActive(false);  // its fields are set before its creation runs
+    engine::GameObject* model = Spawn("Model", item);
+    auto* animation = model->AddComponent<engine::Animation>();
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->length = 0.5f;
+    animation->clips = {{"Scare", clip}};
     auto* light = item->AddComponent<Vorlun::Player::FlashlightItem>();
+    light->FlashlightGO = model;
+    light->ScareAnim = "Scare";
+    item->SetActive(true);
     switcher->ItemList.push_back(item);
     switcher->ActivateItem(0);
     ASSERT_EQ(switcher->currentItem, 0);
     scare->Scare(std::make_shared<Vorlun::Player::CameraShakeInstance>(Vorlun::Player::CameraShakePresets::Scare()), 1,
                  1, 1, 1, nullptr);
-    EXPECT_EQ(light->scares(), 1);
+    EXPECT_TRUE(light->scare);
+    EXPECT_TRUE(animation->IsPlaying("Scare"));
 }
 
 TEST_F(JumpscareEffectsTest, ScareWithoutAShakerStillBreathesAndLogs) {
