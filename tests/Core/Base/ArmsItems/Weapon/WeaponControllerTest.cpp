@@ -1,12 +1,14 @@
 #include "Core/Base/ArmsItems/Weapon/WeaponController.h"
 
 #include "Core/Base/ArmsItems/ItemSwitcher.h"
+#include "Core/Base/ArmsItems/Weapon/Bullet.h"
 #include "Core/Base/Managers/MainScripts/ScriptManager.h"
 #include "Core/Base/Managers/MainScripts/Vorlun_GameManager.h"
 #include "Core/Base/Player/Camera/StabilizeKickback.h"
 #include "Core/Base/Player/Controller/PlayerFunctions.h"
 #include "Core/Base/Player/DamageBehaviour.h"
 #include "Core/Base/UI/Inventory/Inventory.h"
+#include "Core/Interfaces/INPCReaction.h"
 #include "Core/Scriptables/SurfaceDetailsScriptable.h"
 #include "Root/Electricity/Scripts/ElectricityController.h"
 #include "Root/Equipment/Scripts/EquipmentManager.h"
@@ -20,9 +22,12 @@
 #include "Engine/Input/InputActionAsset.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Collision.h"
 #include "Engine/Physics/Physics.h"
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Platform/Cursor.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
 #include "tests/Host/CaseName.h"
@@ -53,6 +58,17 @@ public:
     void ApplyDamage(int damageAmount) override { hits.push_back(damageAmount); }
     bool IsAlive() override { return true; }
     static void Reflect(engine::TypeBuilder<DamageRecorder>& type) { type.Base<Vorlun::Systems::DamageBehaviour>(); }
+};
+
+// A creature's ears: every noise it is told of.
+class Listener : public engine::Component, public Vorlun::Systems::INPCReaction {
+public:
+    std::vector<engine::Vector3> noises;
+    void HitReaction() override {}
+    void SoundReaction(engine::Vector3 position, bool closeSound) override {
+        EXPECT_FALSE(closeSound);
+        noises.push_back(position);
+    }
 };
 
 std::shared_ptr<SurfaceDetailsScriptable> Database(const std::vector<std::pair<std::string, std::string>>& tagAndClip) {
@@ -89,6 +105,8 @@ protected:
         magazinesText = Spawn("MagazinesText")->AddComponent<engine::Text>();
         manager->userInterface.BulletsText = bulletsText;
         manager->userInterface.MagazinesText = magazinesText;
+        crosshair = Spawn("Crosshair")->AddComponent<engine::Image>();
+        manager->userInterface.Crosshair = crosshair;
         inventory = Spawn("Inventory")->AddComponent<Inventory>();
 
         auto* player = Spawn("Player");
@@ -187,6 +205,7 @@ protected:
     engine::GameObject* ammoPanel = nullptr;
     engine::Text* bulletsText = nullptr;
     engine::Text* magazinesText = nullptr;
+    engine::Image* crosshair = nullptr;
     Inventory* inventory = nullptr;
     Vorlun::Systems::ScriptManager* rig = nullptr;
     Vorlun::Player::PlayerFunctions* functions = nullptr;
@@ -277,6 +296,62 @@ TEST_F(WeaponControllerTest, InputIsIgnoredForHalfASecondAfterControlIsUnlocked)
     Step(6);
     EXPECT_FALSE(weapon->inputWait);
     EXPECT_EQ(weapon->bulletSettings.bulletsInMag, 4);
+}
+
+TEST_F(WeaponControllerTest, AimingMovesTheModelAndTheZoomFollowsTheWeapon) {
+    MakeWeapon(WeaponType::Semi, [](WeaponController& w) {
+        w.aimingSettings.aimPosition = {0, -0.1f, 0.2f};
+        w.aimingSettings.aimSpeed = 30;
+        w.aimingSettings.zoomFOV = 35;
+    });
+    Draw();
+    EXPECT_FLOAT_EQ(functions->ZoomFOV, 35.0f) << "the draw gives the camera the weapon's zoom";
+    EXPECT_FLOAT_EQ(functions->ZoomSmooth, 10.0f);
+
+    Hold("<Mouse>/rightButton");
+    Step();
+    EXPECT_TRUE(weapon->isAiming);
+    EXPECT_EQ(weapon->distVector, (engine::Vector3{0, -0.1f, 0.2f}));
+    Step();
+    EXPECT_FALSE(crosshair->enabled()) << "the crosshair follows one frame later";
+    EXPECT_TRUE(manager->isWeaponZooming);
+    Step(30);
+    EXPECT_LT((model->transform().localPosition() - weapon->distVector).Magnitude(), 0.01f);
+
+    Let("<Mouse>/rightButton");
+    Step();
+    EXPECT_FALSE(weapon->isAiming);
+    EXPECT_EQ(weapon->distVector, weapon->hipPosition);
+    Step();
+    EXPECT_TRUE(crosshair->enabled());
+    EXPECT_FALSE(manager->isWeaponZooming);
+
+    weapon->OnSwitcherDeselect();
+    EXPECT_FLOAT_EQ(functions->ZoomFOV, 0.0f) << "the put-away restores the camera's own zoom";
+}
+
+TEST_F(WeaponControllerTest, OnlyTheShotIsHeardByCreaturesInsideTheRadius) {
+    auto creature = [&](const char* name, float z) {
+        auto* body = Spawn(name);
+        body->SetLayer(11);
+        body->transform().SetPosition({30, 0, z});
+        body->AddComponent<engine::SphereCollider>();
+        return Spawn("Brain", body)->AddComponent<Listener>();
+    };
+    Listener* near = creature("Near", 0);
+    Listener* far = creature("Far", 30);
+    near->gameObject().parent()->transform().SetPosition({10, 0, 0});
+    MakeWeapon(WeaponType::Semi, [](WeaponController& w) {
+        w.bulletSettings.bulletsInMag = 1;
+        w.soundReactionMask = 1u << 11;
+        w.npcReactionSettings.enableSoundReaction = true;
+        w.audioSettings.soundDraw = Clip("Revolver_Empty");
+    });
+    Draw();
+    Tap();
+    Tap();  // empty: no noise
+    EXPECT_EQ(near->noises.size(), 1u);
+    EXPECT_TRUE(far->noises.empty());
 }
 
 // ---- Stun gun and the electricity store
@@ -648,6 +723,72 @@ INSTANTIATE_TEST_SUITE_P(Values, WeaponBadSaveTest,
                                            BadSaveCase{"not an object", R"([1, 2])", 3, true},
                                            BadSaveCase{"missing keys", R"({})", 3, false}),
                          [](const auto& info) { return testhost::CaseName(info.index, info.param.name); });
+
+// ---- The visual bullet
+
+class BulletTest : public testhost::EngineTest {
+protected:
+    Vorlun::Player::Bullet* Fire(bool raycastCheck, float timeAlive = 2) {
+        bulletObject = Spawn("Bullet");
+        bulletObject->SetActive(false);
+        auto* b = bulletObject->AddComponent<Vorlun::Player::Bullet>();
+        b->raycastCheck = raycastCheck;
+        b->checkMask = engine::Physics::AllLayers;
+        b->timeAlive = timeAlive;
+        bulletObject->SetActive(true);
+        watch = bulletObject;
+        return b;
+    }
+    bool Gone() const { return !watch.IsValid(); }
+
+    engine::GameObject* bulletObject = nullptr;
+    engine::Ref<engine::GameObject> watch;
+};
+
+TEST_F(BulletTest, EndsAfterItsLifetime) {
+    Fire(false, 0.5f);
+    Step(20);
+    EXPECT_FALSE(Gone());
+    ASSERT_TRUE(RunUntil([&] { return Gone(); }, 30, "bullet gone"));
+}
+
+TEST_F(BulletTest, RaycastCheckEndsItAtTheFirstThingOnItsPath) {
+    auto* wall = Spawn("Wall");
+    wall->transform().SetPosition({0, 0, 2});
+    wall->AddComponent<engine::BoxCollider>()->size = {4, 4, 0.2f};
+    Fire(true);
+    bulletObject->transform().SetPosition({0, 0, 0.5f});  // placed by the weapon after its creation
+    Step();
+    bulletObject->transform().SetPosition({0, 0, 1.5f});
+    Step();
+    EXPECT_FALSE(Gone()) << "nothing between the two positions";
+    bulletObject->transform().SetPosition({0, 0, 3});
+    Step(2);
+    EXPECT_TRUE(Gone());
+}
+
+TEST_F(BulletTest, ACollisionEndsItUnlessWithThePlayerOrWhileCasting) {
+    auto* player = Spawn("Player");
+    player->SetTag("Player");
+    auto* crate = Spawn("Crate");
+    engine::Collision withPlayer;
+    withPlayer.gameObject = player;
+    engine::Collision withCrate;
+    withCrate.gameObject = crate;
+
+    Vorlun::Player::Bullet* casting = Fire(true);
+    casting->OnCollisionEnter(withCrate);
+    Step(2);
+    EXPECT_FALSE(Gone()) << "a casting bullet ends by its cast alone";
+
+    Vorlun::Player::Bullet* plain = Fire(false);
+    plain->OnCollisionEnter(withPlayer);
+    Step(2);
+    EXPECT_FALSE(Gone());
+    plain->OnCollisionEnter(withCrate);
+    Step(2);
+    EXPECT_TRUE(Gone());
+}
 
 // ---- The rig's revolver
 
