@@ -27,6 +27,8 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Platform/Cursor.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/Light.h"
+#include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
@@ -282,6 +284,32 @@ INSTANTIATE_TEST_SUITE_P(Pellets, WeaponPelletTest,
                          ::testing::Values(PelletCase{"shotgun casts every pellet", WeaponType::Shotgun, 5, 5},
                                            PelletCase{"others cast one", WeaponType::Semi, 5, 1}),
                          [](const auto& info) { return testhost::CaseName(info.index, info.param.name); });
+
+TEST_F(WeaponControllerTest, TheMuzzleFlashShowsBrieflyAfterEachShot) {
+    engine::MeshRenderer* flash = nullptr;
+    engine::Light* light = nullptr;
+    MakeWeapon(WeaponType::Semi, [&](WeaponController& w) {
+        w.bulletSettings.bulletsInMag = 3;
+        auto* muzzle = Spawn("Muzzle", model);
+        flash = muzzle->AddComponent<engine::MeshRenderer>();
+        light = muzzle->AddComponent<engine::Light>();
+        w.muzzleFlashSettings.enableMuzzleFlash = true;
+        w.muzzleFlashSettings.muzzleRotation = {0, 0, 1};
+        w.muzzleFlashSettings.muzzleFlash = flash;
+        w.muzzleFlashSettings.muzzleLight = light;
+    });
+    EXPECT_FALSE(flash->enabled());
+    EXPECT_FALSE(light->enabled());
+    Draw();
+    Press();
+    Step();
+    EXPECT_TRUE(flash->enabled()) << "shown in the frame of the shot";
+    EXPECT_TRUE(light->enabled());
+    Release();
+    Step(3);
+    EXPECT_FALSE(flash->enabled());
+    EXPECT_FALSE(light->enabled());
+}
 
 TEST_F(WeaponControllerTest, InputIsIgnoredForHalfASecondAfterControlIsUnlocked) {
     MakeWeapon(WeaponType::Semi, [](WeaponController& w) { w.bulletSettings.bulletsInMag = 5; });
