@@ -14,7 +14,8 @@ namespace engine {
 
 void RegisterAnimationTypes() {
     TypeRegistry& r = TypeRegistry::Get();
-    r.Add<AnimationEvent>("AnimationEvent");
+    // The level kit's event relay component takes the plain name.
+    r.Add<AnimationEvent>("AnimationClipEvent");
     r.Add<AnimationClip::VectorKey>("AnimationVectorKey");
     r.Add<AnimationClip>("AnimationClip");
     r.Add<StateMachineBehaviour>("StateMachineBehaviour");

@@ -124,6 +124,47 @@ TEST_F(RunnerTest, PlayerRunWalksRunsCrouchesJumpsFallsClimbsAndDiesOnce) {
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
+// The held-items run: the crate's knock, six shots at the metal wall counting down, the empty click,
+// the battery flashlight drawn and switched on by its draw clip, metal steps, the flashlight off.
+TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndWalksOnMetal) {
+    EXPECT_EQ(Run({"--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/HeldItems.json"}), 0) << err.str();
+    const std::string text = out.str();
+    auto at = [&text](const std::string& line) { return text.find(line); };
+    auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (size_t i = text.find(line); i != std::string::npos; i = text.find(line, i + 1)) ++n;
+        return n;
+    };
+    EXPECT_GE(count("sound: Crate_Impact (Crate)"), 1) << "the crate lands with a knock\n" << text;
+    EXPECT_EQ(count("sound: Revolver_Fire ("), 6) << "seven presses, one of them held, empty the six rounds\n" << text;
+    EXPECT_EQ(count("sound: BulletImpact_Metal ("), 6) << text;
+    size_t previous = at("hud: BulletsText: 6");
+    ASSERT_NE(previous, std::string::npos) << text;
+    for (int left = 5; left >= 0; --left) {
+        const size_t line = at("hud: BulletsText: " + std::to_string(left));
+        ASSERT_NE(line, std::string::npos) << left << "\n" << text;
+        EXPECT_LT(previous, line) << left;
+        EXPECT_EQ(count("hud: BulletsText: " + std::to_string(left)), 1) << left;
+        previous = line;
+    }
+    const size_t empty = at("sound: Revolver_Empty (");
+    ASSERT_NE(empty, std::string::npos) << text;
+    EXPECT_LT(at("hud: BulletsText: 0"), empty);
+    EXPECT_EQ(count("sound: Flashlight_Click ("), 2) << "on when drawn, off when put away\n" << text;
+    const size_t light = at("note: Light: the revolver goes away");
+    const size_t click = at("sound: Flashlight_Click (");
+    EXPECT_LT(light, click);
+    const size_t walk = at("note: walk east on the metal floor");
+    const size_t off = at("note: Light again");
+    int steps = 0;
+    for (size_t i = text.find("sound: Footstep_Metal_", walk); i != std::string::npos && i < off;
+         i = text.find("sound: Footstep_Metal_", i + 1))
+        ++steps;
+    EXPECT_GE(steps, 3) << text;
+    EXPECT_LT(off, text.rfind("sound: Flashlight_Click ("));
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
 TEST_F(RunnerTest, BadRunFileOrSceneIsAClearFailure) {
     EXPECT_EQ(Run({"--run", WriteRun("{ \"steps\": [ {\"at\": 1, \"do\": \"dance\"} ] }")}), 1);
     EXPECT_NE(err.str().find("unknown action \"dance\""), std::string::npos) << err.str();

@@ -287,6 +287,19 @@ void ItemSwitcher::OnFixedStep() {
 }
 
 void ItemSwitcher::Reflect(engine::TypeBuilder<ItemSwitcher>& type) {
+    type.Field("ItemList", &ItemSwitcher::ItemList);
+    type.Field("currentItem", &ItemSwitcher::currentItem);
+    type.Field("HitMask", &ItemSwitcher::HitMask);
+    type.Field("detectWall", &ItemSwitcher::detectWall);
+    type.Field("showGizmos", &ItemSwitcher::showGizmos);
+    type.Field("wallHitRange", &ItemSwitcher::wallHitRange);
+    type.Field("WallHitTransform", &ItemSwitcher::WallHitTransform);
+    type.Field("WallHitSpeed", &ItemSwitcher::WallHitSpeed);
+    type.Field("WallHitHideWeapon", &ItemSwitcher::WallHitHideWeapon);
+    type.Field("WallHitShowWeapon", &ItemSwitcher::WallHitShowWeapon);
+    type.Field("startWithCurrentItem", &ItemSwitcher::startWithCurrentItem);
+    type.Field("startWithoutAnimation", &ItemSwitcher::startWithoutAnimation);
+    type.Field("startingItemID", &ItemSwitcher::startingItemID);
     type.Method("DisableItems", &ItemSwitcher::DisableItems);
 }
 

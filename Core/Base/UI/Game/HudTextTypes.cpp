@@ -1,5 +1,6 @@
 #include "Core/Base/UI/Game/HudTextTypes.h"
 
+#include "Core/Base/Animation/AnimationEvent.h"
 #include "Core/Base/Animation/AnimatorStateChange.h"
 #include "Core/Base/UI/Game/Notification.h"
 #include "Core/Base/UI/Game/TextsSource.h"
@@ -27,6 +28,8 @@ void RegisterHudTextTypes() {
     registry.Add<Vorlun::UI::Notification>("Notification");
     registry.Add<Vorlun::UI::UIPointerEvent>("UIPointerEvent");
     registry.Add<Vorlun::Systems::AnimatorStateChange>("AnimatorStateChange");
+    registry.Add<Vorlun::Systems::AnimationEvent::AnimEvents>("AnimationEvent.AnimEvents");
+    registry.Add<Vorlun::Systems::AnimationEvent>("AnimationEvent");
     registry.Add<Vorlun::Systems::Objective>("Objective");
     registry.Add<Vorlun::Systems::ObjectivesScriptable>("ObjectivesScriptable");
     registry.Add<Vorlun::Systems::ObjectiveEvent>("ObjectiveEvent");
