@@ -2,7 +2,9 @@
 
 #include "App/RunScript.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
+#include "Core/Base/Player/Controller/MouseLook.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
+#include "Core/Helpers/Utilities.h"
 #include "Core/GameTypes.h"
 #include "Engine/Core/Assets.h"
 #include "Engine/Core/EngineTypes.h"
@@ -14,7 +16,11 @@
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/CurlHttpTransport.h"
 #include "Engine/Net/HttpClient.h"
+#include "Engine/Math/Mathf.h"
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Rendering/Camera.h"
 #include "Engine/Platform/Bootstrap.h"
 #include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/WallClock.h"
@@ -180,7 +186,85 @@ bool DescribePlayer(engine::Runtime& rt, std::string& line, std::string& error) 
     return true;
 }
 
-void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
+
+// The hands' lasting acts: a view held on an object until a play time.
+struct Hands {
+    engine::Ref<engine::Collider> aimTarget;
+    double aimUntil = 0;
+};
+
+bool ReadVector3(const Json& step, const char* member, engine::Vector3& out, std::string& error) {
+    auto it = step.find(member);
+    const bool ok = it != step.end() && it->is_array() && it->size() == 3 &&
+                    std::all_of(it->begin(), it->end(), [](const Json& v) {
+                        return v.is_number() && std::fabs(v.get<double>()) <= 1e5;
+                    });
+    if (!ok) {
+        error = std::string("needs a \"") + member + "\" [x, y, z], each within 100000";
+        return false;
+    }
+    out = engine::Vector3(static_cast<float>((*it)[0].get<double>()), static_cast<float>((*it)[1].get<double>()),
+                          static_cast<float>((*it)[2].get<double>()));
+    return true;
+}
+
+engine::GameObject* DescendantNamed(engine::GameObject& root, std::string_view name) {
+    for (int i = 0; i < root.childCount(); ++i) {
+        engine::GameObject* child = root.GetChild(i);
+        if (child->name() == name) return child;
+        if (engine::GameObject* found = DescendantNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+// "A" or "A/B": the object A, or the object B anywhere under it.
+engine::Collider* FindAimTarget(engine::Runtime& rt, const std::string& path, std::string& error) {
+    const size_t slash = path.find('/');
+    const std::string outer = path.substr(0, slash);
+    engine::GameObject* object = rt.Find(outer);
+    if (object && slash != std::string::npos) object = DescendantNamed(*object, path.substr(slash + 1));
+    if (!object) {
+        error = "no object \"" + path + "\" in the scene";
+        return nullptr;
+    }
+    auto* collider = object->GetComponent<engine::Collider>();
+    if (!collider) error = "\"" + path + "\" has no collider to aim at";
+    return collider;
+}
+
+// Yaw on the body and pitch on the camera pivot, as the look itself turns them.
+bool AimAt(engine::Runtime& rt, engine::Vector3 point, std::string& error) {
+    auto* look = rt.FindObjectOfType<Vorlun::Player::MouseLook>(false);
+    engine::Camera* camera = Kestrane::Utility::Utilities::MainPlayerCamera();
+    if (!look || !camera) {
+        error = "no player view in the scene";
+        return false;
+    }
+    const engine::Vector3 d = point - camera->transform().position();
+    const float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+    const float pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
+    float turn = yaw - look->playerOriginalRotation.EulerAngles().y;
+    turn -= 360.0f * std::round(turn / 360.0f);
+    look->SetRotation({turn, pitch});
+    return true;
+}
+
+// Keeps an aimed view on its target until its time is up, then hands the view back.
+void HoldAim(engine::Runtime& rt, Hands& hands, double now) {
+    if (!hands.aimTarget.IsValid() && hands.aimUntil == 0) return;
+    auto* look = rt.FindObjectOfType<Vorlun::Player::MouseLook>(false);
+    engine::Collider* target = hands.aimTarget.Get();
+    std::string error;
+    if (target && now < hands.aimUntil && AimAt(rt, target->bounds().center, error)) {
+        if (look) look->LockLook(true);
+        return;
+    }
+    if (look) look->LockLook(false);
+    hands.aimTarget = nullptr;
+    hands.aimUntil = 0;
+}
+
+void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Hands& hands) {
     script.Define(
         "say",
         [&out](const Json& step, std::string& error) {
@@ -320,6 +404,63 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt) {
             }
             return true;
         });
+    // The player set down on a floor point (the capsule's bottom there), facing `yaw` degrees.
+    script.Define(
+        "place",
+        [&rt](const Json& step, std::string& error) {
+            engine::Vector3 point;
+            double yaw = 0;
+            if (!ReadVector3(step, "position", point, error) || !ReadNumber(step, "yaw", -360, 360, yaw, error))
+                return false;
+            auto* player = rt.FindObjectOfType<Vorlun::Player::PlayerController>(false);
+            engine::CharacterController* capsule = player ? player->CharacterControl() : nullptr;
+            auto* look = rt.FindObjectOfType<Vorlun::Player::MouseLook>(false);
+            if (!capsule || !look) {
+                error = "no player in the scene";
+                return false;
+            }
+            engine::Vector3 centre;
+            float radius = 0;
+            float height = 0;
+            capsule->WorldCapsule(centre, radius, height);
+            engine::Transform& body = player->transform();
+            const engine::Vector3 bottom = centre - engine::Vector3(0, height / 2, 0);
+            body.SetPosition(point + (body.position() - bottom));
+            engine::Physics::SyncTransforms();
+            float turn = static_cast<float>(yaw) - look->playerOriginalRotation.EulerAngles().y;
+            turn -= 360.0f * std::round(turn / 360.0f);
+            look->SetRotation({turn, 0});
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            engine::Vector3 point;
+            double yaw = 0;
+            return ReadVector3(step, "position", point, error) && ReadNumber(step, "yaw", -360, 360, yaw, error);
+        });
+    // The view centre turned onto an object's collider and held there for `seconds`.
+    script.Define(
+        "aim",
+        [&rt, &hands](const Json& step, std::string& error) {
+            std::string path;
+            double seconds = 0;
+            if (!ReadText(step, "object", path, error) || !ReadNumber(step, "seconds", 0, 3600, seconds, error))
+                return false;
+            engine::Collider* target = FindAimTarget(rt, path, error);
+            if (!target || !AimAt(rt, target->bounds().center, error)) return false;
+            hands.aimTarget = engine::Ref<engine::Collider>(target);
+            hands.aimUntil = engine::Time::unscaledTime() + seconds;
+            HoldAim(rt, hands, engine::Time::unscaledTime());
+            return true;
+        },
+        [](const Json& step, std::string& error) {
+            std::string path;
+            double seconds = 0;
+            if (!ReadText(step, "object", path, error) || path.empty()) {
+                error = "needs a text \"object\"";
+                return false;
+            }
+            return ReadNumber(step, "seconds", 0, 3600, seconds, error);
+        });
     script.Define("quit", [&rt](const Json&, std::string&) {
         rt.RequestQuit();
         return true;
@@ -379,7 +520,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     rt.SetSceneBuilder(engine::SceneLoader::Builder());
 
     RunScript script;
-    DefineActions(script, out, rt);
+    Hands hands;
+    DefineActions(script, out, rt, hands);
     std::optional<RunScript::Json> runDoc;
     if (options.runFile.empty()) {
         runDoc = engine::Assets::ReadJson(DefaultRunPath, error, RunScript::MaxFileBytes);
@@ -417,6 +559,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     while (engine::Time::unscaledTime() + 1e-9 < seconds && !rt.quitRequested()) {
         rt.Frame(delta);
         script.RunDue(engine::Time::unscaledTime());
+        HoldAim(rt, hands, engine::Time::unscaledTime());
     }
     engine::QuitAndDrain();
     out << Stamp(engine::Time::unscaledTime()) << "end of run\n";
