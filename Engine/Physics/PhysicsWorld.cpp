@@ -63,6 +63,8 @@ struct BodyProxy {
     bool dirty = true;
     float builtMass = 0;
     bool builtKinematic = false;
+    bool sweptShort = false;  // this step's velocity was cut short by the continuous sweep
+    Vector3 sweptVelocity;    // the velocity it had before the cut
     btTransform written = btTransform::getIdentity();  // pose written back to the transform
     Vector3 stepVelocity;                              // velocity going into the last step
 };
@@ -502,6 +504,49 @@ struct PhysicsWorld::Impl {
 
     // ---- Bodies
 
+    // Bullet's own sweep needs a convex body shape and ours are compounds, so continuous bodies
+    // are swept here: a sphere a little smaller than the body's narrowest half-extent runs along
+    // this step's motion, and a hit on it shortens the step to arrive just at the contact.
+    Vector3 SweptVelocity(BodyProxy& bp, Vector3 v, float dt) {
+        btVector3 min, max;
+        bp.body->getCollisionShape()->getAabb(bp.body->getWorldTransform(), min, max);
+        const btVector3 half = (max - min) * btScalar(0.5);
+        const btScalar narrow = std::min({half.x(), half.y(), half.z()});
+        const Vector3 motion = v * dt;
+        const float length = motion.Magnitude();
+        if (!(narrow > 0) || !(length > narrow)) return v;
+        // Skips the body itself, what it does not collide with, and what it already touches: the
+        // contact solver has those.
+        struct NotSelf : btCollisionWorld::ClosestConvexResultCallback {
+            NotSelf(btCollisionObject* me, btDispatcher* dispatcher, btOverlappingPairCache* pairs, const btVector3& a,
+                    const btVector3& b)
+                : ClosestConvexResultCallback(a, b), me_(me), dispatcher_(dispatcher), pairs_(pairs) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (other == me_ || !other->hasContactResponse()) return false;
+                if (!dispatcher_->needsCollision(me_, other)) return false;
+                if (btBroadphasePair* pair = pairs_->findPair(me_->getBroadphaseHandle(), proxy); pair && pair->m_algorithm) {
+                    btManifoldArray manifolds;
+                    pair->m_algorithm->getAllContactManifolds(manifolds);
+                    for (int i = 0; i < manifolds.size(); ++i)
+                        if (manifolds[i]->getNumContacts() > 0) return false;
+                }
+                return true;
+            }
+            btCollisionObject* me_;
+            btDispatcher* dispatcher_;
+            btOverlappingPairCache* pairs_;
+        };
+        const btVector3 centre = (min + max) * btScalar(0.5);
+        const btVector3 to = centre + ToBt(motion);
+        btSphereShape sphere(narrow * btScalar(0.8));
+        NotSelf hit(bp.body.get(), world.getDispatcher(), world.getBroadphase()->getOverlappingPairCache(), centre, to);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), centre),
+                              btTransform(btQuaternion::getIdentity(), to), hit, 0);
+        if (!hit.hasHit() || !(hit.m_closestHitFraction < 1)) return v;
+        return v * static_cast<float>(hit.m_closestHitFraction);
+    }
+
     void RebuildBody(BodyProxy& bp) {
         DetachJoints(bp.body.get());
         if (bp.body) world.removeRigidBody(bp.body.get());
@@ -866,6 +911,15 @@ struct PhysicsWorld::Impl {
             bp.body->setAngularFactor(angular);
             v = Scale(v, FromBt(linear));
             w = Scale(w, FromBt(angular));
+            bp.sweptShort = false;
+            if (rb.collisionDetectionMode != CollisionDetectionMode::Discrete) {
+                const Vector3 swept = SweptVelocity(bp, v, dt);
+                if (!(swept == v)) {
+                    bp.sweptShort = true;
+                    bp.sweptVelocity = v;
+                    v = swept;
+                }
+            }
             bp.body->setLinearVelocity(ToBt(v));
             bp.body->setAngularVelocity(ToBt(w));
             bp.body->setGravity(rb.useGravity ? ToBt(g) : btVector3(0, 0, 0));
@@ -873,6 +927,13 @@ struct PhysicsWorld::Impl {
         }
         ClearIgnoredManifolds();
         world.stepSimulation(dt, 0, dt);
+        // A body stopped short of a wall by the sweep meets it with its full speed in the next
+        // step, where the contact takes over.
+        for (auto& bpPtr : bodies)
+            if (bpPtr->sweptShort) {
+                const btVector3 gained = bpPtr->body->getLinearVelocity() - ToBt(bpPtr->stepVelocity);
+                bpPtr->body->setLinearVelocity(ToBt(bpPtr->sweptVelocity) + gained);
+            }
         // Parents first: a body nested under another (a ragdoll's bones) is placed after the body
         // above it has moved it, and every written pose is read back once all are placed.
         std::vector<std::pair<int, BodyProxy*>> order;

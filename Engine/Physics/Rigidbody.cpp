@@ -63,6 +63,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
     type.Field("useGravity", &Rigidbody::useGravity);
     type.Field("isKinematic", &Rigidbody::isKinematic);
     type.Field("constraints", &Rigidbody::constraints);
+    type.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
 }
 
 }  // namespace engine

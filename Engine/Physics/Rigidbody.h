@@ -11,6 +11,9 @@ struct BodyProxy;
 }
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+// Stored in data as an int: only append. Every continuous kind sweeps the body between steps, so a
+// fast small body cannot pass through a thin wall.
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
 
 // Axes a body may not move or turn about, in world axes. Stored in data as an int: only append.
 enum class RigidbodyConstraints {
@@ -41,6 +44,8 @@ public:
     bool isKinematic = false;
     // Read at every step, so a freeze switched in play holds from the next step on.
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // Read at every step.
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     bool freezeRotation() const;
     void SetFreezeRotation(bool freeze);

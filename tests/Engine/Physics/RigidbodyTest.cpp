@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::Vector3;
@@ -24,6 +26,40 @@ public:
 };
 
 class PhysicsBodyTest : public physicstest::PhysicsTest {};
+
+// A small fast body against a thin wall: discrete steps jump past it, every continuous kind stops it.
+class CollisionDetectionTest : public physicstest::PhysicsTest,
+                               public ::testing::WithParamInterface<engine::CollisionDetectionMode> {};
+
+TEST_P(CollisionDetectionTest, AFastSmallBodyPassesAThinWallOnlyWhenDiscrete) {
+    Box("Wall", {0, 0, 5}, {4, 4, 0.05f});
+    auto* shot = Box("Shot", {0, 0, 0}, {0.1f, 0.1f, 0.1f});
+    auto* rb = shot->gameObject().AddComponent<engine::Rigidbody>();
+    rb->useGravity = false;
+    rb->collisionDetectionMode = GetParam();
+    rb->SetVelocity({0, 0, 150});  // 3 m a step
+    StepSeconds(0.2);
+    const float z = shot->transform().position().z;
+    if (GetParam() == engine::CollisionDetectionMode::Discrete) {
+        EXPECT_GT(z, 5.5f);
+    } else {
+        EXPECT_LT(z, 5.0f) << "stopped by the wall";
+        EXPECT_GT(z, 4.5f) << "at the wall, not short of it";
+        EXPECT_LT(std::fabs(rb->velocity().z), 1.0f) << "the contact took its speed";
+    }
+}
+
+std::string ModeName(const ::testing::TestParamInfo<engine::CollisionDetectionMode>& info) {
+    static const char* const names[] = {"Discrete", "Continuous", "ContinuousDynamic", "ContinuousSpeculative"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CollisionDetectionTest,
+                         ::testing::Values(engine::CollisionDetectionMode::Discrete,
+                                           engine::CollisionDetectionMode::Continuous,
+                                           engine::CollisionDetectionMode::ContinuousDynamic,
+                                           engine::CollisionDetectionMode::ContinuousSpeculative),
+                         ModeName);
 
 TEST_F(PhysicsBodyTest, DynamicBoxFallsAndLandsOnStaticFloor) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
