@@ -1,6 +1,7 @@
 #include "Core/Base/UI/Inventory/InventoryTypes.h"
 
 #include "Core/Base/Managers/SaveLoad/ObjectReference.h"
+#include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/UI/Inventory/InventoryScriptable.h"
 #include "Core/Base/UI/Inventory/ItemDataPair.h"
 
@@ -19,4 +20,8 @@ void RegisterInventoryTypes() {
     registry.Add<InventoryScriptable::ItemMapper::LocalizationSettings>("ItemMapper.LocalizationSettings");
     registry.Add<InventoryScriptable::ItemMapper>("ItemMapper");
     registry.Add<InventoryScriptable>("InventoryScriptable");
+    using Vorlun::Systems::Inventory;
+    registry.Add<Inventory::InventorySettings>("Inventory.InventorySettings");
+    registry.Add<Inventory::StartingItem>("Inventory.StartingItem");
+    registry.Add<Inventory::StartingItems>("Inventory.StartingItems");
 }
