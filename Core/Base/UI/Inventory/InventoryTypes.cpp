@@ -4,6 +4,7 @@
 #include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/UI/Inventory/InventoryScriptable.h"
 #include "Core/Base/UI/Inventory/ItemDataPair.h"
+#include "Core/Base/UI/Inventory/TriggerInventory.h"
 
 #include "Engine/Core/TypeRegistry.h"
 
@@ -24,4 +25,8 @@ void RegisterInventoryTypes() {
     registry.Add<Inventory::InventorySettings>("Inventory.InventorySettings");
     registry.Add<Inventory::StartingItem>("Inventory.StartingItem");
     registry.Add<Inventory::StartingItems>("Inventory.StartingItems");
+    using Vorlun::Systems::TriggerInventory;
+    registry.Add<TriggerInventory::InventoryEvent::ItemSettings>("TriggerInventory.InventoryEvent.ItemSettings");
+    registry.Add<TriggerInventory::InventoryEvent>("TriggerInventory.InventoryEvent");
+    registry.Add<TriggerInventory>("TriggerInventory");
 }
