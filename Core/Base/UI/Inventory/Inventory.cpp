@@ -47,6 +47,11 @@ void Inventory::OnCreate() {
                                   "; the inventory has no slots.");
         return;
     }
+    if (settings.SlotAmount > SlotLimit) {
+        engine::LogError(Tag, "SlotAmount " + std::to_string(settings.SlotAmount) + " is over the limit of " +
+                                  std::to_string(SlotLimit) + "; the inventory has no slots.");
+        return;
+    }
 
     // The screen, the item use and the shortcuts need these; the slots work without them.
     gameManager = gameObject().GetComponent<Vorlun_GameManager>();
@@ -127,6 +132,11 @@ void Inventory::MakeSlot() {
 
 void Inventory::ExpandSlots(int SlotsAmount) {
     if (SlotsAmount <= 0) return;
+    if (SlotsAmount > SlotLimit - static_cast<int>(Slots.size())) {
+        engine::LogError(Tag, "ExpandSlots: " + std::to_string(SlotsAmount) + " more slots would pass the limit of " +
+                                  std::to_string(SlotLimit) + "; none are added.");
+        return;
+    }
     for (int n = 0; n < SlotsAmount; ++n) MakeSlot();
     settings.SlotAmount += SlotsAmount;
 }
@@ -432,7 +442,7 @@ Inventory::Slot* Inventory::FirstPopulatedSlot() {
 // ---- Registration -------------------------------------------------------------------------------
 
 void Inventory::InventorySettings::Reflect(engine::TypeBuilder<InventorySettings>& type) {
-    type.Field("SlotAmount", &InventorySettings::SlotAmount).Range(0, 1000);
+    type.Field("SlotAmount", &InventorySettings::SlotAmount).Range(0, SlotLimit);
     type.Field("SlotsInRow", &InventorySettings::SlotsInRow).Range(1, 1000);
     type.Field("MaxSlots", &InventorySettings::MaxSlots).Range(0, 1000);
     type.Field("DropStrength", &InventorySettings::DropStrength);

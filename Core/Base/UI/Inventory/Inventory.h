@@ -44,6 +44,8 @@ public:
     static constexpr const char* ITEM_COMBINE = "CanCombine";
     static constexpr const char* ITEM_USE = "CanUse";
     static constexpr const char* ITEM_STARTING = "StartingItem";
+    // Far beyond any screen; a scene or save asking for more is refused rather than allocated.
+    static constexpr int SlotLimit = 1000;
 
     struct InventorySettings {
         int SlotAmount = 0;
@@ -176,7 +178,7 @@ public:
 
     // Every stack of the item gets this amount.
     void SetItemAmount(int ID, int Amount);
-    // Adds slots at the end; a count of 0 or less changes nothing.
+    // Adds slots at the end; a count of 0 or less changes nothing, one past SlotLimit is refused.
     void ExpandSlots(int SlotsAmount);
 
     // Hooks of the shortcuts and the screen.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ struct BadSetUpCase {
     bool database;
     int slotsInRow;
     const char* error;
+    int slots = 4;
 };
 
 class InventoryBadSetUpTest : public InventoryTest, public ::testing::WithParamInterface<BadSetUpCase> {};
@@ -135,7 +137,7 @@ TEST_P(InventoryBadSetUpTest, IsRefusedWithOneErrorAndStaysUninitialised) {
     const BadSetUpCase& c = GetParam();
     int calls = 0;
     Inventory::Subscribe([&] { ++calls; });
-    Make(4, c.slotsInRow, [&](Inventory& inv) {
+    Make(c.slots, c.slotsInRow, [&](Inventory& inv) {
         if (!c.database) inv.inventoryDatabase = nullptr;
     });
     ASSERT_EQ(logs.Errors().size(), 1u) << logs.Dump();
@@ -149,7 +151,8 @@ TEST_P(InventoryBadSetUpTest, IsRefusedWithOneErrorAndStaysUninitialised) {
 INSTANTIATE_TEST_SUITE_P(Config, InventoryBadSetUpTest,
                          ::testing::Values(BadSetUpCase{"NoDatabase", false, 3, "Inventory Database was not set!"},
                                            BadSetUpCase{"NoSlotsInRow", true, 0, "SlotsInRow"},
-                                           BadSetUpCase{"NegativeSlotsInRow", true, -2, "SlotsInRow"}),
+                                           BadSetUpCase{"NegativeSlotsInRow", true, -2, "SlotsInRow"},
+                                           BadSetUpCase{"TooManySlots", true, 3, "SlotAmount", Inventory::SlotLimit + 1}),
                          [](const ::testing::TestParamInfo<BadSetUpCase>& info) {
                              return testhost::CaseName(info.index, info.param.name);
                          });
@@ -169,6 +172,15 @@ TEST_F(InventoryTest, ExpandSlotsAddsGriddedSlotsAndIgnoresCountsBelowOne) {
     EXPECT_EQ(inventory->SlotsGrid[6].row, 2);
     EXPECT_EQ(inventory->SlotsGrid[6].column, 0);
     EXPECT_EQ(inventory->Slots[6].slotID, 6);
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+
+    // A hostile saved slot count is refused, not allocated.
+    inventory->ExpandSlots(Inventory::SlotLimit - 6);
+    inventory->ExpandSlots(std::numeric_limits<int>::max());
+    EXPECT_EQ(inventory->Slots.size(), 7u);
+    EXPECT_EQ(logs.Errors().size(), 2u) << logs.Dump();
+    inventory->ExpandSlots(Inventory::SlotLimit - 7);
+    EXPECT_EQ(inventory->Slots.size(), static_cast<size_t>(Inventory::SlotLimit));
 }
 
 // ---- Adding -------------------------------------------------------------------------------------
