@@ -16,6 +16,9 @@ public:
     engine::Ref<UIFadePanel> fadeControl;
     // File name of the last save written or loaded.
     std::string lastSave;
+    // True while a saved game is being restored into the scene; the inventory then adds no
+    // starting items.
+    static inline bool GameBeingLoaded = false;
 
     // Collects the scene's state for the next scene; writes no file.
     void SaveNextSceneData(const std::string& scene);

@@ -1,8 +1,10 @@
 #include "Core/Base/UI/Inventory/InventoryTypes.h"
 
 #include "Core/Base/Managers/SaveLoad/ObjectReference.h"
+#include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/UI/Inventory/InventoryScriptable.h"
 #include "Core/Base/UI/Inventory/ItemDataPair.h"
+#include "Core/Base/UI/Inventory/TriggerInventory.h"
 
 #include "Engine/Core/TypeRegistry.h"
 
@@ -19,4 +21,12 @@ void RegisterInventoryTypes() {
     registry.Add<InventoryScriptable::ItemMapper::LocalizationSettings>("ItemMapper.LocalizationSettings");
     registry.Add<InventoryScriptable::ItemMapper>("ItemMapper");
     registry.Add<InventoryScriptable>("InventoryScriptable");
+    using Vorlun::Systems::Inventory;
+    registry.Add<Inventory::InventorySettings>("Inventory.InventorySettings");
+    registry.Add<Inventory::StartingItem>("Inventory.StartingItem");
+    registry.Add<Inventory::StartingItems>("Inventory.StartingItems");
+    using Vorlun::Systems::TriggerInventory;
+    registry.Add<TriggerInventory::InventoryEvent::ItemSettings>("TriggerInventory.InventoryEvent.ItemSettings");
+    registry.Add<TriggerInventory::InventoryEvent>("TriggerInventory.InventoryEvent");
+    registry.Add<TriggerInventory>("TriggerInventory");
 }

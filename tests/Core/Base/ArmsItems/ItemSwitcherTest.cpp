@@ -9,6 +9,7 @@
 #include "Engine/Input/InputSystem.h"
 #include "tests/Core/Base/ArmsItems/FakeHeldItem.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 #include "tests/Host/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,14 @@ protected:
         auto* managerObject = Spawn("GameManager");
         managerObject->SetActive(false);  // only its grab flag is read here
         manager = managerObject->AddComponent<Vorlun::Systems::Vorlun_GameManager>();
-        inventory = Spawn("Inventory")->AddComponent<Vorlun::Systems::Inventory>();
+        using Vorlun::Systems::ItemType;
+        inventory = testinv::AddInventory(
+            *Spawn("Inventory"),
+            testinv::Database({{Flashlight, ItemType::Normal, false, Flashlight},
+                               {Pistol, ItemType::Weapon, false, Pistol},
+                               {Knife, ItemType::Weapon, false, Knife},
+                               {Broken, ItemType::Normal, false, Broken},
+                               {7}}));
 
         auto* player = Spawn("Player");
         auto* rig = Spawn("CameraRig", player);
@@ -311,11 +319,11 @@ TEST_F(ItemSwitcherTest, LockedControlsStopTheDisableCallButThePivotStillMoves) 
 }
 
 TEST_F(ItemSwitcherTest, ScrollWeaponIsForgottenOnceTheInventoryNoLongerHoldsIt) {
-    inventory->switcherItems = {Pistol};
+    inventory->AddItem(Pistol, 1);
     switcher->weaponItem = Pistol;
     Step(3);
     EXPECT_EQ(switcher->weaponItem, Pistol);
-    inventory->switcherItems.clear();
+    inventory->RemoveItem(Pistol, true);
     Step(3);
     EXPECT_EQ(switcher->weaponItem, -1);
 }
@@ -340,7 +348,7 @@ class ItemSwitcherScrollUpTest : public ItemSwitcherTest, public ::testing::With
 
 TEST_P(ItemSwitcherScrollUpTest, BringsBackOnlyAWeaponStillInTheInventory) {
     const ScrollUpCase& c = GetParam();
-    if (c.inInventory) inventory->switcherItems = {c.weapon};
+    if (c.inInventory) inventory->AddItem(c.weapon, 1);
     Hold(Flashlight);
     switcher->weaponItem = c.weapon;
     Scroll(1);
@@ -355,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Weapon, ItemSwitcherScrollUpTest,
                          [](const ::testing::TestParamInfo<ScrollUpCase>& info) { return testhost::CaseName(info.index, info.param.name); });
 
 TEST_F(ItemSwitcherTest, ScrollIsIgnoredWhileAPropIsGrabbedAndOneSecondAfter) {
-    inventory->switcherItems = {Pistol};
+    inventory->AddItem(Pistol, 1);
     switcher->weaponItem = Pistol;
     manager->isGrabbed = true;
     Scroll(1);
@@ -403,7 +411,7 @@ TEST_P(ItemSwitcherStartUpTest, BringsTheEditorSetItemIntoTheHands) {
     object->SetActive(true);
     Step(3);
     EXPECT_TRUE(inventory->CheckItemInventory(7));
-    EXPECT_EQ(inventory->stacks.size(), 1u);
+    EXPECT_EQ(testinv::StackCount(*inventory), 1);
     EXPECT_EQ(starting->currentItem, Flashlight);
     EXPECT_TRUE(flashlight->ModelShown());
     EXPECT_EQ(flashlight->deselects, 0);

@@ -9,6 +9,7 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Transform.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 #include "tests/Host/CaseName.h"
 #include "tests/Host/TestHost.h"
 
@@ -30,7 +31,7 @@ protected:
     static constexpr int InventoryID = 9;
 
     CandleItem* Make(const std::function<void(CandleItem&)>& tune = {}) {
-        inventory = Spawn("Inventory")->AddComponent<Vorlun::Systems::Inventory>();
+        inventory = testinv::AddInventory(*Spawn("Inventory"), testinv::Database({{InventoryID}}));
         auto* arms = Spawn("Arms");
         switcher = arms->AddComponent<Vorlun::Player::ItemSwitcher>();
         item = Spawn("Candle", arms);
@@ -123,8 +124,9 @@ TEST_F(CandleItemTest, BurnsWhileDrawnAndIsBlownOutWhenPutAway) {
     EXPECT_FALSE(candle->isSelected);
     EXPECT_FALSE(model->activeSelf());
     EXPECT_FLOAT_EQ(Height(), blownAt);  // the burning stopped with the flame
-    ASSERT_EQ(inventory->stacks.size(), 1u);
-    EXPECT_EQ(inventory->stacks[0].customData->Get<std::string>("Value"), candle->OnGetValue());
+    ASSERT_EQ(testinv::StackCount(*inventory), 1);
+    ASSERT_NE(inventory->ItemDataOfItem(InventoryID, -1), nullptr);
+    EXPECT_EQ(inventory->ItemDataOfItem(InventoryID, -1)->data->Get<std::string>("Value"), candle->OnGetValue());
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
@@ -144,20 +146,20 @@ TEST_P(CandleHandBackTest, BlownOutCandleGoesBackWithItsValueOnlyWhenTallEnoughA
         k.blowOutKeepCandle = c.keepCandle;
         k.minScale = 0;
     });
-    inventory->slotAmount = c.freeSlots;
+    for (int i = c.freeSlots; i < inventory->settings.SlotAmount; ++i) inventory->AddItem(0, 1);
     ASSERT_TRUE(Draw(*candle));
     SetHeight(c.height);
     candle->BlowOut_Event();
     if (!c.handedBack) {
-        EXPECT_TRUE(inventory->stacks.empty());
+        EXPECT_FALSE(inventory->CheckItemInventory(InventoryID));
         return;
     }
-    ASSERT_EQ(inventory->stacks.size(), 1u);
-    const auto& stack = inventory->stacks[0];
-    EXPECT_EQ(stack.itemID, InventoryID);
-    EXPECT_EQ(stack.amount, 1);
-    EXPECT_EQ(stack.customData->Get<std::string>("Value"), "50");
-    EXPECT_TRUE(stack.customData->data.value("CanUse", false));
+    ASSERT_EQ(testinv::Carried(*inventory, InventoryID), 1);
+    const auto* stack = inventory->ItemDataOfItem(InventoryID, -1);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->itemAmount, 1);
+    EXPECT_EQ(stack->data->Get<std::string>("Value"), "50");
+    EXPECT_TRUE(stack->data->data.value("CanUse", false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CandleHandBackTest,
@@ -198,7 +200,7 @@ TEST_P(CandleBurntOutTest, IsPutAwayByTheSwitcherAndNotHandedBack) {
     EXPECT_FALSE(model->activeSelf());
     Step(30);
     EXPECT_FALSE(blownOut || clips->IsPlaying("BlowOut"));
-    EXPECT_TRUE(inventory->stacks.empty());
+    EXPECT_FALSE(inventory->CheckItemInventory(InventoryID));
     EXPECT_FALSE(candle->isSelected);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Time.h"
 #include "tests/Core/Base/ArmsItems/Item/FlashlightRig.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 #include "tests/Host/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
         battery->FlashlightInventoryID = BatteryItem;
         battery->canReloadPercent = 90;
         item->SetActive(true);
-        inventory->stacks.push_back({BatteryItem, 1, nullptr});
+        inventory->AddItem(BatteryItem, 1);
         Step();
     }
 
@@ -137,7 +138,7 @@ class FlashlightButtonTest : public FlashlightItemOldTest, public ::testing::Wit
 
 TEST_P(FlashlightButtonTest, LightButtonDrawsOnlyWithTheItemAndWhenFree) {
     const ButtonCase& c = GetParam();
-    if (!c.hasItem) inventory->stacks.clear();
+    if (!c.hasItem) inventory->RemoveAllItems();
     battery->isReloading = c.reloading;
     battery->isBlocked = c.blocked;
     PressLight();

@@ -12,6 +12,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Rendering/Light.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ protected:
         auto* managerObject = Spawn("GameManager");
         managerObject->SetActive(false);
         manager = managerObject->AddComponent<Vorlun::Systems::Vorlun_GameManager>();
-        inventory = Spawn("Inventory")->AddComponent<Vorlun::Systems::Inventory>();
+        // A few plain items; the tests pick their IDs among them.
+        inventory = testinv::AddInventory(*Spawn("Inventory"), testinv::Database({{9}}));
         auto* player = Spawn("Player");
         auto* rig = Spawn("CameraRig", player);
         scripts = rig->AddComponent<Vorlun::Systems::ScriptManager>();

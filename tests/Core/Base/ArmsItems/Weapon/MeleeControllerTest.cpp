@@ -254,7 +254,7 @@ TEST_F(MeleeControllerTest, APressHeldFromBeforeTheLockDoesNotSwingOnceItLifts) 
 }
 
 TEST_F(MeleeControllerTest, DoesNotSwingWithoutItsItemInTheInventory) {
-    inventory->stacks.clear();
+    inventory->RemoveAllItems();
     Draw();
     engine::Input().Press(FireButton);
     Step(10);

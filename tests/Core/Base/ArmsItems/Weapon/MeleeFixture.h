@@ -20,6 +20,7 @@
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Rendering/Camera.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 #include "tests/Host/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
         engine::TypeRegistry::Get().Add<DamageRecorder>("MeleeTestDamageRecorder");
         ReadyFacade();
 
-        inventory = Spawn("Inventory")->AddComponent<Vorlun::Systems::Inventory>();
+        inventory = testinv::AddInventory(*Spawn("Inventory"), testinv::Database({{ItemID, Vorlun::Systems::ItemType::Weapon}}));
         inventory->AddItem(ItemID, 1);
 
         player = Spawn("Player");

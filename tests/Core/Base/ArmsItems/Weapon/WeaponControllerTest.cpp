@@ -32,6 +32,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "tests/Core/Base/Managers/Input/InputHandlerTestFixture.h"
+#include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
 #include "tests/Host/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,9 @@ protected:
         manager->userInterface.MagazinesText = magazinesText;
         crosshair = Spawn("Crosshair")->AddComponent<engine::Image>();
         manager->userInterface.Crosshair = crosshair;
-        inventory = Spawn("Inventory")->AddComponent<Inventory>();
+        inventory = testinv::AddInventory(*Spawn("Inventory"),
+                                          testinv::Database({{GunItem, Vorlun::Systems::ItemType::Weapon},
+                                                             {AmmoItem, Vorlun::Systems::ItemType::Bullets}}));
 
         auto* player = Spawn("Player");
         player->SetTag("Player");
@@ -192,10 +195,7 @@ protected:
     }
 
     int Carried() const {
-        int total = 0;
-        for (const Inventory::Stack& s : inventory->stacks)
-            if (s.itemID == AmmoItem) total += s.amount;
-        return total;
+        return testinv::Carried(*inventory, AmmoItem);
     }
     static int Played(const std::string& call, const std::string& clip) {
         int n = 0;
@@ -530,8 +530,8 @@ class WeaponReloadTest : public WeaponControllerTest, public ::testing::WithPara
 
 TEST_P(WeaponReloadTest, ReloadTakesAtMostWhatIsCarried) {
     const ReloadCase& c = GetParam();
-    inventory->stacks.push_back({GunItem, c.magazine, nullptr});
-    for (int amount : c.ammoStacks) inventory->stacks.push_back({AmmoItem, amount, nullptr});
+    testinv::Give(*inventory, GunItem, c.magazine);
+    for (int amount : c.ammoStacks) testinv::Give(*inventory, AmmoItem, amount);
     MakeWeapon(WeaponType::Semi, [&](WeaponController& w) {
         w.inventorySettings.weaponID = GunItem;
         w.inventorySettings.bulletsID = AmmoItem;
@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testhost::CaseName(info.index, info.param.name); });
 
 TEST_F(WeaponControllerTest, AReloadStartedOverTakesTheAmmunitionOnce) {
-    inventory->stacks.push_back({AmmoItem, 20, nullptr});
+    testinv::Give(*inventory, AmmoItem, 20);
     MakeWeapon(WeaponType::Semi, [](WeaponController& w) {
         w.inventorySettings.bulletsID = AmmoItem;
         w.bulletSettings.bulletsPerMag = 6;
@@ -583,7 +583,7 @@ TEST_F(WeaponControllerTest, AReloadStartedOverTakesTheAmmunitionOnce) {
 }
 
 TEST_F(WeaponControllerTest, AMagazineOfNoSizeNeverHoldsTheWeaponInAReload) {
-    inventory->stacks.push_back({AmmoItem, 5, nullptr});
+    testinv::Give(*inventory, AmmoItem, 5);
     MakeWeapon(WeaponType::Semi, [](WeaponController& w) { w.inventorySettings.bulletsID = AmmoItem; });
     Draw();
     Step(3);
@@ -594,7 +594,7 @@ TEST_F(WeaponControllerTest, AMagazineOfNoSizeNeverHoldsTheWeaponInAReload) {
 }
 
 TEST_F(WeaponControllerTest, AnEmptyMagazineKeepsTheWeaponsStack) {
-    inventory->stacks.push_back({GunItem, 2, nullptr});
+    testinv::Give(*inventory, GunItem, 2);
     MakeWeapon(WeaponType::Semi, [](WeaponController& w) {
         w.inventorySettings.weaponID = GunItem;
         w.bulletSettings.bulletsInMag = 2;
@@ -615,7 +615,7 @@ TEST_F(WeaponControllerTest, AnEmptyMagazineKeepsTheWeaponsStack) {
 }
 
 TEST_F(WeaponControllerTest, TriggerDuringAShotgunReloadKeepsTheShellsInserted) {
-    inventory->stacks.push_back({AmmoItem, 10, nullptr});
+    testinv::Give(*inventory, AmmoItem, 10);
     MakeWeapon(WeaponType::Shotgun, [](WeaponController& w) {
         w.inventorySettings.bulletsID = AmmoItem;
         w.bulletSettings.bulletsPerMag = 4;
@@ -656,7 +656,7 @@ TEST_P(WeaponStateWaitTest, WaitsOnMissingStatesEndAfterTheLimit) {
     controller->layers[0].states[0].loop = true;
     controller->layers[0].states[0].length = 1;
     ASSERT_TRUE(controller->Resolve());
-    inventory->stacks.push_back({AmmoItem, 10, nullptr});
+    testinv::Give(*inventory, AmmoItem, 10);
     MakeWeapon(
         c.type,
         [](WeaponController& w) {
@@ -827,7 +827,7 @@ TEST_F(BulletTest, ACollisionEndsItUnlessWithThePlayerOrWhileCasting) {
 TEST_F(WeaponControllerTest, RevolverOnTheRigDrawsFiresHidesAndDrawsAgain) {
     auto* switcher = arms->AddComponent<Vorlun::Player::ItemSwitcher>();
     DamageRecorder* target = PlaceTarget();
-    inventory->stacks.push_back({GunItem, 6, nullptr});
+    testinv::Give(*inventory, GunItem, 6);
     MakeWeapon(WeaponType::Semi, [](WeaponController& w) {
         w.inventorySettings.weaponID = GunItem;
         w.inventorySettings.bulletsID = AmmoItem;
