@@ -136,3 +136,37 @@ TEST_F(ItemDatabaseTest, RecordsLoadWithTheirDefaultsAndItemsShareTheirSettings)
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled database: positions are item IDs, so money must sit at 40 and the held items'
+// inventory IDs must name what the rig expects.
+TEST_F(ItemDatabaseTest, TheBundledDatabasePlacesEachItemAtItsID) {
+    auto db = engine::Assets::Load<InventoryScriptable>("Tables/Items");
+    ASSERT_NE(db, nullptr) << logs.Dump();
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+    ASSERT_EQ(db->ItemDatabase.size(), 41u);
+    struct Expected {
+        size_t id;
+        const char* title;
+        bool stackable;
+        int maxStack;
+        int switcherID;
+    };
+    for (const Expected& e : {Expected{0, "Revolver", false, 0, 2}, Expected{1, "Revolver Bullets", true, 36, -1},
+                              Expected{2, "Crowbar", false, 0, 3}, Expected{5, "Battery Flashlight", false, 0, 4},
+                              Expected{9, "Candle", false, 0, 6}, Expected{16, "Patched Cable", false, 0, -1},
+                              Expected{40, "Money", true, 0, -1}}) {
+        const auto& record = db->ItemDatabase[e.id];
+        SCOPED_TRACE(e.title);
+        EXPECT_EQ(record.Title, e.title);
+        EXPECT_EQ(record.itemToggles->isStackable, e.stackable);
+        EXPECT_EQ(record.itemSettings->maxStackAmount, e.maxStack);
+        EXPECT_EQ(record.itemSettings->useSwitcherID, e.switcherID);
+    }
+    EXPECT_EQ(db->ItemDatabase[9].useActionType, Vorlun::Systems::ItemAction::ItemValue);
+    ASSERT_EQ(db->ItemDatabase[14].combineSettings->size(), 1u);
+    EXPECT_EQ((*db->ItemDatabase[14].combineSettings)[0].resultCombineID, 16);
+}
+
+}  // namespace
