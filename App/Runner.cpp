@@ -157,20 +157,28 @@ bool ReadStick(const Json& step, engine::Vector2& value, std::string& error) {
     return true;
 }
 
-// "player: at (x, y, z) Posture": the bottom of the player's capsule, two decimals.
-bool DescribePlayer(engine::Runtime& rt, std::string& line, std::string& error) {
+// The scene's player and the bottom point of its capsule; none (with an error) without one.
+Vorlun::Player::PlayerController* PlayerBottom(engine::Runtime& rt, engine::Vector3& bottom, std::string& error) {
     using Vorlun::Player::PlayerController;
     PlayerController* player = rt.FindObjectOfType<PlayerController>(false);
     engine::CharacterController* capsule = player ? player->CharacterControl() : nullptr;
     if (!capsule) {
         error = "no player in the scene";
-        return false;
+        return nullptr;
     }
     engine::Vector3 centre;
     float radius = 0;
     float height = 0;
     capsule->WorldCapsule(centre, radius, height);
-    const engine::Vector3 bottom = centre - engine::Vector3(0, height / 2, 0);
+    bottom = centre - engine::Vector3(0, height / 2, 0);
+    return player;
+}
+
+// "player: at (x, y, z) Posture": the bottom of the player's capsule, two decimals.
+bool DescribePlayer(engine::Runtime& rt, std::string& line, std::string& error) {
+    engine::Vector3 bottom;
+    Vorlun::Player::PlayerController* player = PlayerBottom(rt, bottom, error);
+    if (!player) return false;
     auto number = [](float v) {
         char buffer[32];
         // Rounded first, so a value just below zero prints as 0.00, not -0.00.
@@ -412,19 +420,14 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
             double yaw = 0;
             if (!ReadVector3(step, "position", point, error) || !ReadNumber(step, "yaw", -360, 360, yaw, error))
                 return false;
-            auto* player = rt.FindObjectOfType<Vorlun::Player::PlayerController>(false);
-            engine::CharacterController* capsule = player ? player->CharacterControl() : nullptr;
+            engine::Vector3 bottom;
+            auto* player = PlayerBottom(rt, bottom, error);
             auto* look = rt.FindObjectOfType<Vorlun::Player::MouseLook>(false);
-            if (!capsule || !look) {
+            if (!player || !look) {
                 error = "no player in the scene";
                 return false;
             }
-            engine::Vector3 centre;
-            float radius = 0;
-            float height = 0;
-            capsule->WorldCapsule(centre, radius, height);
             engine::Transform& body = player->transform();
-            const engine::Vector3 bottom = centre - engine::Vector3(0, height / 2, 0);
             body.SetPosition(point + (body.position() - bottom));
             engine::Physics::SyncTransforms();
             float turn = static_cast<float>(yaw) - look->playerOriginalRotation.EulerAngles().y;
