@@ -17,7 +17,7 @@ using Vorlun::Systems::Inventory;
 using Vorlun::Systems::InventoryScriptable;
 using Vorlun::Systems::ItemType;
 
-struct ItemSpec {
+struct ItemRecord {
     int id = 0;
     ItemType type = ItemType::Normal;
     bool stackable = false;
@@ -26,20 +26,20 @@ struct ItemSpec {
 
 // A database reaching the highest ID named; records not named are plain Normal items. Titles are
 // "Item <id>".
-inline std::shared_ptr<InventoryScriptable> Database(std::initializer_list<ItemSpec> items) {
+inline std::shared_ptr<InventoryScriptable> Database(std::initializer_list<ItemRecord> items) {
     auto database = std::make_shared<InventoryScriptable>();
     int last = -1;
-    for (const ItemSpec& spec : items) last = std::max(last, spec.id);
+    for (const ItemRecord& entry : items) last = std::max(last, entry.id);
     database->ItemDatabase.resize(static_cast<size_t>(last + 1));
     for (int i = 0; i <= last; ++i) {
         database->ItemDatabase[static_cast<size_t>(i)].ID = i;
         database->ItemDatabase[static_cast<size_t>(i)].Title = "Item " + std::to_string(i);
     }
-    for (const ItemSpec& spec : items) {
-        auto& record = database->ItemDatabase[static_cast<size_t>(spec.id)];
-        record.itemType = spec.type;
-        record.itemToggles->isStackable = spec.stackable;
-        record.itemSettings->useSwitcherID = spec.switcherID;
+    for (const ItemRecord& entry : items) {
+        auto& record = database->ItemDatabase[static_cast<size_t>(entry.id)];
+        record.itemType = entry.type;
+        record.itemToggles->isStackable = entry.stackable;
+        record.itemSettings->useSwitcherID = entry.switcherID;
     }
     return database;
 }
