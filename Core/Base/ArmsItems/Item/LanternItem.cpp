@@ -26,9 +26,22 @@ constexpr const char* Tag = "LanternItem";
 constexpr float DefaultOilLife = 300;
 // Brightness per second of a dimming step.
 constexpr float ReduceSpeed = 0.15f;
+}  // namespace
 
-// Reads one number of a save block; false when it is missing or not a finite number.
-bool ReadNumber(const nlohmann::ordered_json& token, const char* key, float& out) {
+HingeData HingeData::Capture(const engine::HingeJoint& hinge) {
+    return {hinge.transform().localPosition(), hinge.transform().localEulerAngles()};
+}
+
+void HingeData::Restore(engine::HingeJoint& hinge, float limitDrop, bool& limitsFixed) const {
+    hinge.transform().SetLocalPosition(Position);
+    hinge.transform().SetLocalEulerAngles(Rotation);
+    if (limitsFixed) return;
+    hinge.minLimit -= limitDrop;
+    hinge.maxLimit -= limitDrop;
+    limitsFixed = true;
+}
+
+bool LanternItem::ReadSaved(const nlohmann::ordered_json& token, const char* key, float& out) {
     auto it = token.find(key);
     if (it == token.end() || !it->is_number()) return false;
     const double value = it->get<double>();
@@ -36,7 +49,6 @@ bool ReadNumber(const nlohmann::ordered_json& token, const char* key, float& out
     out = static_cast<float>(value);
     return true;
 }
-}  // namespace
 
 float LanternItem::AcceptPositive(const engine::Component& owner, const char* field, float value, float fallback) {
     if (std::isfinite(value) && value > 0) return value;
@@ -115,25 +127,15 @@ void LanternItem::SetBrightness(float intensity) const {
 void LanternItem::CaptureHinge() {
     engine::HingeJoint* hinge = hingeLantern.Get();
     if (!hinge) return;
-    defaultHinge.Position = hinge->transform().localPosition();
-    defaultHinge.Rotation = hinge->transform().localEulerAngles();
+    defaultHinge = HingeData::Capture(*hinge);
     hingeDataSet = true;
 }
 
 void LanternItem::OnSwitcherSelect() {
     if (isSelected || isSelecting || ClipPlaying()) return;
     isSelecting = true;
-    if (hingeDataSet && useHingeJoint) {
-        if (engine::HingeJoint* hinge = hingeLantern.Get()) {
-            hinge->transform().SetLocalPosition(defaultHinge.Position);
-            hinge->transform().SetLocalEulerAngles(defaultHinge.Rotation);
-            if (!limitsFixed) {
-                hinge->minLimit -= secondDrawDiff;
-                hinge->maxLimit -= secondDrawDiff;
-                limitsFixed = true;
-            }
-        }
-    }
+    if (hingeDataSet && useHingeJoint)
+        if (engine::HingeJoint* hinge = hingeLantern.Get()) defaultHinge.Restore(*hinge, secondDrawDiff, limitsFixed);
     ShowObjects(true);
     Play(DrawAnim);
     PlaySound(ShowSound, ShowVolume);
@@ -275,8 +277,8 @@ std::map<std::string, LanternItem::Value> LanternItem::OnSave() {
 
 void LanternItem::OnLoad(const nlohmann::ordered_json& token) {
     float oil = 0, intensity = 0, alpha = 0;
-    if (!token.is_object() || !ReadNumber(token, "lightPercentage", oil) ||
-        !ReadNumber(token, "lightIntensity", intensity) || !ReadNumber(token, "flameAlpha", alpha)) {
+    if (!token.is_object() || !ReadSaved(token, "lightPercentage", oil) ||
+        !ReadSaved(token, "lightIntensity", intensity) || !ReadSaved(token, "flameAlpha", alpha)) {
         engine::LogError(Tag, gameObject().Path() +
                                   ": the saved lantern needs the numbers lightPercentage, lightIntensity and "
                                   "flameAlpha; its state is kept");

@@ -34,6 +34,11 @@ namespace Vorlun::Player {
 struct HingeData {
     engine::Vector3 Position;
     engine::Vector3 Rotation;  // local Euler angles, degrees
+
+    // The swinging part's local pose now.
+    static HingeData Capture(const engine::HingeJoint& hinge);
+    // Puts the part back to this pose; the first time, lowers both angle limits by `limitDrop`.
+    void Restore(engine::HingeJoint& hinge, float limitDrop, bool& limitsFixed) const;
 };
 
 // The oil lantern held in the hands: burns its oil while drawn and dims one step every
@@ -109,6 +114,8 @@ public:
     // A rate or time from data that is not a finite number above 0 is logged naming the field and
     // replaced by `fallback`; a zero or negative speed would leave a fade, and the hands, waiting.
     static float AcceptPositive(const engine::Component& owner, const char* field, float value, float fallback);
+    // One number of a save block; false when it is missing or not a finite number.
+    static bool ReadSaved(const nlohmann::ordered_json& token, const char* key, float& out);
 
     static void Reflect(engine::TypeBuilder<LanternItem>& type);
 

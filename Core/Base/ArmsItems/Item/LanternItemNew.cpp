@@ -21,15 +21,6 @@ namespace Vorlun::Player {
 namespace {
 constexpr const char* Tag = "LanternItemNew";
 constexpr float DefaultOilLife = 300;
-
-bool ReadNumber(const nlohmann::ordered_json& token, const char* key, float& out) {
-    auto it = token.find(key);
-    if (it == token.end() || !it->is_number()) return false;
-    const double value = it->get<double>();
-    if (!std::isfinite(value)) return false;
-    out = static_cast<float>(value);
-    return true;
-}
 }  // namespace
 
 void LanternItemNew::OnCreate() {
@@ -96,23 +87,14 @@ void LanternItemNew::SetBrightness(float intensity) const {
 void LanternItemNew::CaptureHinge() {
     engine::HingeJoint* hinge = hingeLantern.Get();
     if (!hinge) return;
-    defaultHinge = HingeData{hinge->transform().localPosition(), hinge->transform().localEulerAngles()};
+    defaultHinge = HingeData::Capture(*hinge);
 }
 
 void LanternItemNew::OnSwitcherSelect() {
     if (isSelected || isSelecting || ClipPlaying()) return;
     isSelecting = true;
-    if (defaultHinge && useHingeJoint) {
-        if (engine::HingeJoint* hinge = hingeLantern.Get()) {
-            hinge->transform().SetLocalPosition(defaultHinge->Position);
-            hinge->transform().SetLocalEulerAngles(defaultHinge->Rotation);
-            if (!limitsFixed) {
-                hinge->minLimit -= secondDrawDiff;
-                hinge->maxLimit -= secondDrawDiff;
-                limitsFixed = true;
-            }
-        }
-    }
+    if (defaultHinge && useHingeJoint)
+        if (engine::HingeJoint* hinge = hingeLantern.Get()) defaultHinge->Restore(*hinge, secondDrawDiff, limitsFixed);
     ShowObjects(true);
     Play(DrawAnim);
     PlaySound(ShowSound, ShowVolume);
@@ -243,8 +225,8 @@ std::map<std::string, LanternItemNew::Value> LanternItemNew::OnSave() {
 
 void LanternItemNew::OnLoad(const nlohmann::ordered_json& token) {
     float oil = 0, intensity = 0, alpha = 0;
-    if (!token.is_object() || !ReadNumber(token, "lightPercentage", oil) ||
-        !ReadNumber(token, "lightIntensity", intensity) || !ReadNumber(token, "flameAlpha", alpha)) {
+    if (!token.is_object() || !LanternItem::ReadSaved(token, "lightPercentage", oil) ||
+        !LanternItem::ReadSaved(token, "lightIntensity", intensity) || !LanternItem::ReadSaved(token, "flameAlpha", alpha)) {
         engine::LogError(Tag, gameObject().Path() +
                                   ": the saved lantern needs the numbers lightPercentage, lightIntensity and "
                                   "flameAlpha; its state is kept");
