@@ -7,12 +7,18 @@
 #include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/Base/Player/HealthManager.h"
 #include "Core/Base/UI/Game/TextsSource.h"
+#include "Core/Base/UI/Inventory/InventoryContex.h"
+#include "Core/Base/UI/Inventory/InventoryItemData.h"
+#include "Core/Base/UI/Inventory/InventorySlot.h"
 #include "Core/Base/UI/Menu/MenuController.h"
 #include "Core/Base/UI/Objective/ObjectiveManager.h"
 #include "Core/Helpers/Fader.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Sprite.h"
+#include "Engine/UI/Text.h"
 
 #include <algorithm>
 #include <set>
@@ -79,6 +85,11 @@ void Inventory::OnCreate() {
 }
 
 void Inventory::OnStart() {
+    if (engine::Text* label = content.ItemLabel.Get()) label->SetText("");
+    if (engine::Text* description = content.ItemDescription.Get()) description->SetText("");
+    if (engine::GameObject* info = panels.ItemInfoPanel.Get()) info->SetActive(false);
+    HideContexMenu();
+    selectedContex = 0;
     selectedSlotID = -1;
     if (initializedBy_.Get() != this || SaveGameHandler::GameBeingLoaded) return;
     AddStartingItems();
@@ -121,7 +132,22 @@ void Inventory::AddStartingItems() {
 void Inventory::MakeSlot() {
     const int id = static_cast<int>(Slots.size());
     SlotsGrid.emplace_back(nextRow_, nextColumn_, id);
-    Slots.push_back(Slot{id, nullptr, nullptr});
+    Slots.push_back(Slot{id, nullptr, nullptr, {}});
+
+    engine::GameObject* parent = panels.SlotsContent.Get();
+    if (!parent) parent = &gameObject();
+    engine::GameObject* object = nullptr;
+    if (engine::GameObject* prefab = prefabs.SlotPrefab.Get()) object = engine::Instantiate(*prefab, parent);
+    if (!object) object = engine::Runtime::Get().CreateObject("Slot", parent);
+    if (object) {
+        object->SetActive(true);
+        object->transform().SetLocalScale(engine::Vector3::One());
+        auto* widget = object->GetComponent<UI::InventorySlot>();
+        if (!widget) widget = object->AddComponent<UI::InventorySlot>();
+        widget->inventory = this;
+        widget->slotID = id;
+        Slots.back().widget = widget;
+    }
     if (nextColumn_ < settings.SlotsInRow - 1) {
         ++nextColumn_;
     } else {
@@ -163,7 +189,29 @@ Inventory::Stack& Inventory::PlaceStack(int slotID, const std::shared_ptr<Item>&
     slot.slotItem = item;
     slot.itemData = stack;
     ItemsCache.emplace_back(item, customData);
+    MakeItemWidget(*stack);
     return *stack;
+}
+
+void Inventory::MakeItemWidget(Stack& stack) {
+    UI::InventorySlot* slot = SlotWidget(stack.slotID);
+    if (!slot) return;
+    engine::GameObject* object = nullptr;
+    if (engine::GameObject* prefab = prefabs.ItemPrefab.Get()) object = engine::Instantiate(*prefab, &slot->gameObject());
+    if (!object) object = engine::Runtime::Get().CreateObject(stack.itemTitle, &slot->gameObject());
+    if (!object) return;
+    object->SetName(stack.itemTitle);
+    object->SetActive(true);
+    auto* widget = object->GetComponent<UI::InventoryItemData>();
+    if (!widget) widget = object->AddComponent<UI::InventoryItemData>();
+    widget->inventory = this;
+    widget->model = Slots[static_cast<size_t>(stack.slotID)].itemData;
+    widget->InitializeData();
+    stack.widget = widget;
+}
+
+UI::InventorySlot* Inventory::SlotWidget(int slotID) const {
+    return ValidSlot(slotID) ? Slots[static_cast<size_t>(slotID)].widget.Get() : nullptr;
 }
 
 std::string Inventory::AddItem(int itemID, int amount, std::shared_ptr<UI::ItemData> customData, bool autoShortcut,
@@ -234,15 +282,6 @@ std::string Inventory::AddItemToSlot(int slotID, int itemID, int amount, std::sh
     return {};
 }
 
-std::string Inventory::AutoBindShortcut(int slotID, int itemID) {
-    // The shortcut actions are bound by the shortcut feature; until then nothing is bound.
-    (void)slotID;
-    (void)itemID;
-    return {};
-}
-
-void Inventory::ResetInventory() { selectedSlotID = -1; }
-
 // ---- Removing -----------------------------------------------------------------------------------
 
 void Inventory::RemoveFromCache(const Item& item, const std::shared_ptr<UI::ItemData>& customData) {
@@ -264,6 +303,8 @@ void Inventory::RemoveStack(int slotID, const std::shared_ptr<UI::ItemData>& cac
     std::shared_ptr<Stack> stack = std::move(slot.itemData);
     slot.itemData = nullptr;
     slot.slotItem = nullptr;
+    if (UI::InventoryItemData* widget = stack->widget.Get()) engine::Destroy(&widget->gameObject());
+    stack->widget = engine::Ref<UI::InventoryItemData>();
     if (stack->item) RemoveFromCache(*stack->item, cacheData);
     ResetInventory();
 }
@@ -460,10 +501,76 @@ void Inventory::StartingItems::Reflect(engine::TypeBuilder<StartingItems>& type)
     type.Field("startingItems", &StartingItems::startingItems);
 }
 
+void Inventory::InventoryPanels::Reflect(engine::TypeBuilder<InventoryPanels>& type) {
+    type.Field("ContainterPanel", &InventoryPanels::ContainterPanel);
+    type.Field("ItemInfoPanel", &InventoryPanels::ItemInfoPanel);
+    type.Field("ContexPanel", &InventoryPanels::ContexPanel);
+    type.Field("SlotsContent", &InventoryPanels::SlotsContent);
+    type.Field("ContainterContent", &InventoryPanels::ContainterContent);
+}
+
+void Inventory::InventoryPrefabs::Reflect(engine::TypeBuilder<InventoryPrefabs>& type) {
+    type.Field("SlotPrefab", &InventoryPrefabs::SlotPrefab);
+    type.Field("ItemPrefab", &InventoryPrefabs::ItemPrefab);
+    type.Field("ContainerItemPrefab", &InventoryPrefabs::ContainerItemPrefab);
+}
+
+void Inventory::ContentObjects::Reflect(engine::TypeBuilder<ContentObjects>& type) {
+    type.Field("ItemLabel", &ContentObjects::ItemLabel);
+    type.Field("ItemDescription", &ContentObjects::ItemDescription);
+    type.Field("ContainerNameText", &ContentObjects::ContainerNameText);
+    type.Field("ContainerCapacityText", &ContentObjects::ContainerCapacityText);
+    type.Field("InventoryNotification", &ContentObjects::InventoryNotification);
+}
+
+void Inventory::ContextButtons::Reflect(engine::TypeBuilder<ContextButtons>& type) {
+    type.Field("contexUse", &ContextButtons::contexUse);
+    type.Field("contexCombine", &ContextButtons::contexCombine);
+    type.Field("contexExamine", &ContextButtons::contexExamine);
+    type.Field("contexDrop", &ContextButtons::contexDrop);
+    type.Field("contexStore", &ContextButtons::contexStore);
+    type.Field("contexShortcut", &ContextButtons::contexShortcut);
+    type.Field("contexRemovable", &ContextButtons::contexRemovable);
+}
+
+void Inventory::InventoryColoring::Reflect(engine::TypeBuilder<InventoryColoring>& type) {
+    type.Field("ContextNormal", &InventoryColoring::ContextNormal);
+    type.Field("ContextSelected", &InventoryColoring::ContextSelected);
+    type.Field("SlotDisabled", &InventoryColoring::SlotDisabled);
+    type.Field("ItemDisabled", &InventoryColoring::ItemDisabled);
+}
+
+void Inventory::SlotSprites::Reflect(engine::TypeBuilder<SlotSprites>& type) {
+    type.Field("SlotWithItem", &SlotSprites::SlotWithItem);
+    type.Field("SlotSelected", &SlotSprites::SlotSelected);
+    type.Field("SlotFrameEmpty", &SlotSprites::SlotFrameEmpty);
+    type.Field("SlotFrameItem", &SlotSprites::SlotFrameItem);
+}
+
+void Inventory::ControlsSettings::Reflect(engine::TypeBuilder<ControlsSettings>& type) {
+    type.Field("ShortcutActions", &ControlsSettings::ShortcutActions);
+}
+
 void Inventory::Reflect(engine::TypeBuilder<Inventory>& type) {
     type.Field("inventoryDatabase", &Inventory::inventoryDatabase);
     type.Field("settings", &Inventory::settings);
     type.Field("startingItems", &Inventory::startingItems);
+    type.Field("cpSettings", &Inventory::cpSettings);
+    type.Field("panels", &Inventory::panels);
+    type.Field("prefabs", &Inventory::prefabs);
+    type.Field("content", &Inventory::content);
+    type.Field("context", &Inventory::context);
+    type.Field("coloring", &Inventory::coloring);
+    type.Field("slotSprites", &Inventory::slotSprites);
+    // The context menu's buttons are bound to these in data.
+    type.Method("UseSelectedItem", &Inventory::UseSelectedItem);
+    type.Method("CombineItem", &Inventory::CombineItem);
+    type.Method("ExamineItem", &Inventory::ExamineItem);
+    type.Method("DropItemGround", &Inventory::DropItemGround);
+    type.Method("StoreSelectedItem", &Inventory::StoreSelectedItem);
+    type.Method("BindShortcutItem", &Inventory::BindShortcutItem);
+    type.Method("RemoveSelectedItem", &Inventory::RemoveSelectedItem);
+    type.Method("ResetInventory", &Inventory::ResetInventory);
 }
 
 }  // namespace Vorlun::Systems

@@ -7,9 +7,16 @@
 #include "Core/Base/UI/Inventory/ItemDataPair.h"
 #include "Core/Helpers/Singleton.h"
 
+#include "Core/Base/UI/Inventory/ContainerItemData.h"
+
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/TypeRegistry.h"
+#include "Engine/Math/Color.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
 
 #include <functional>
 #include <memory>
@@ -18,9 +25,23 @@
 
 class MenuController;
 
+namespace engine {
+class Image;
+class Text;
+class Sprite;
+struct InputActionContext;
+}  // namespace engine
+
 namespace Kestrane::Helpers {
 class Fader;
 }
+
+namespace Vorlun::UI {
+class InventorySlot;
+class InventoryItemData;
+class InventoryContex;
+class ContainerItem;
+}  // namespace Vorlun::UI
 
 namespace Vorlun::Player {
 class HealthManager;
@@ -29,9 +50,11 @@ class ItemSwitcher;
 
 namespace Vorlun::Systems {
 
+class ItemsContainer;
 class ObjectiveManager;
 class ScriptManager;
 class Vorlun_GameManager;
+struct ContainerItemData;
 
 // The player's item slots and every item request of the game by item ID. The slots are plain
 // records changed at once; the screen's widgets only draw them.
@@ -85,6 +108,8 @@ public:
         std::string itemTitle;
         int itemAmount = 1;
         std::string shortcut;  // bound action name, empty when none
+        // The item widget drawing this stack; made with the stack, destroyed with it.
+        engine::Ref<UI::InventoryItemData> widget;
     };
 
     // One slot of the grid; empty while it holds no stack.
@@ -92,6 +117,8 @@ public:
         int slotID = 0;
         std::shared_ptr<Item> slotItem;
         std::shared_ptr<Stack> itemData;
+        // The slot widget: the flags the screen and the item operations set, and the drawing.
+        engine::Ref<UI::InventorySlot> widget;
     };
 
     // One shortcut binding.
@@ -103,19 +130,108 @@ public:
             : item(std::move(item)), slot(slot), shortcut(std::move(control)) {}
     };
 
+    // Screen groups, all editor-set.
+    struct InventoryPanels {
+        engine::Ref<engine::GameObject> ContainterPanel;
+        engine::Ref<engine::GameObject> ItemInfoPanel;
+        engine::Ref<engine::GameObject> ContexPanel;  // its direct children are the menu's buttons
+        engine::Ref<engine::GameObject> SlotsContent;
+        engine::Ref<engine::GameObject> ContainterContent;
+        static void Reflect(engine::TypeBuilder<InventoryPanels>& type);
+    };
+    // Inactive scene objects copied for the slots, the item widgets and the container rows. A
+    // missing template gives a bare object carrying only the widget component.
+    struct InventoryPrefabs {
+        engine::Ref<engine::GameObject> SlotPrefab;
+        engine::Ref<engine::GameObject> ItemPrefab;
+        engine::Ref<engine::GameObject> ContainerItemPrefab;
+        static void Reflect(engine::TypeBuilder<InventoryPrefabs>& type);
+    };
+    struct ContentObjects {
+        engine::Ref<engine::Text> ItemLabel;
+        engine::Ref<engine::Text> ItemDescription;
+        engine::Ref<engine::Text> ContainerNameText;
+        engine::Ref<engine::Text> ContainerCapacityText;
+        engine::Ref<engine::Image> InventoryNotification;  // its first child text shows the message
+        static void Reflect(engine::TypeBuilder<ContentObjects>& type);
+    };
+    struct ContextButtons {
+        engine::Ref<UI::InventoryContex> contexUse;
+        engine::Ref<UI::InventoryContex> contexCombine;
+        engine::Ref<UI::InventoryContex> contexExamine;
+        engine::Ref<UI::InventoryContex> contexDrop;
+        engine::Ref<UI::InventoryContex> contexStore;
+        engine::Ref<UI::InventoryContex> contexShortcut;
+        engine::Ref<UI::InventoryContex> contexRemovable;
+        static void Reflect(engine::TypeBuilder<ContextButtons>& type);
+    };
+    struct InventoryColoring {
+        engine::Color ContextNormal;
+        engine::Color ContextSelected;
+        engine::Color SlotDisabled;
+        engine::Color ItemDisabled;
+        static void Reflect(engine::TypeBuilder<InventoryColoring>& type);
+    };
+    struct SlotSprites {
+        std::shared_ptr<engine::Sprite> SlotWithItem;
+        std::shared_ptr<engine::Sprite> SlotSelected;
+        std::shared_ptr<engine::Sprite> SlotFrameEmpty;
+        std::shared_ptr<engine::Sprite> SlotFrameItem;
+        static void Reflect(engine::TypeBuilder<SlotSprites>& type);
+    };
+    // The shortcut actions of the "Default" map, in order of preference.
+    struct ControlsSettings {
+        std::vector<std::string> ShortcutActions;
+        static void Reflect(engine::TypeBuilder<ControlsSettings>& type);
+    };
+
     // Model
     std::shared_ptr<InventoryScriptable> inventoryDatabase;
     InventorySettings settings;
     StartingItems startingItems;
+    ControlsSettings cpSettings;
+    InventoryPanels panels;
+    InventoryPrefabs prefabs;
+    ContentObjects content;
+    ContextButtons context;
+    InventoryColoring coloring;
+    SlotSprites slotSprites;
     std::vector<std::shared_ptr<Item>> ListOfItems;  // item ID = position
     std::vector<Slot> Slots;                         // slot ID = position
     std::vector<SlotGrid> SlotsGrid;
     std::vector<InventoryItem> ItemsCache;  // one entry per stack made by an add
     std::vector<ShortcutModel> Shortcuts;
+    std::vector<ContainerItemData> FixedContainerData;
     int selectedSlotID = -1;
     int selectedSwitcherID = -1;
     // Set while the inventory screen shows or the game is paused.
     bool preventUse = false;
+
+    // Screen state
+    bool isNavDisabled = false;
+    bool inventoryOpened = false;
+    bool isContexVisible = false;
+    std::vector<engine::Ref<UI::InventoryContex>> InventoryContexts;
+    int selectedContex = 0;
+    engine::Ref<UI::InventoryItemData> itemToMove;
+    bool isDragging = false;
+    bool isStoring = false;
+    bool isContainerFixed = false;
+    engine::Ref<ItemsContainer> currentContainer;
+    std::vector<engine::Ref<UI::ContainerItem>> ContainterItemsCache;
+    engine::Ref<UI::ContainerItem> selectedCoItem;
+    bool isNavContainer = false;
+    bool fadeNotification = false;
+
+    // Item selection and combination
+    engine::Ref<engine::Component> IItemSelectComponent;
+    engine::Ref<UI::InventorySlot> firstCandidate;
+
+    // Shortcut binding mode
+    bool isShortcutBind = false;
+    int selectedBind = -1;
+    std::string bindControl;
+    bool isBindPressed = false;
 
     // Neighbours, found at set-up.
     engine::Ref<Vorlun_GameManager> gameManager;
@@ -181,12 +297,60 @@ public:
     // Adds slots at the end; a count of 0 or less changes nothing, one past SlotLimit is refused.
     void ExpandSlots(int SlotsAmount);
 
-    // Hooks of the shortcuts and the screen.
+    // ---- Item use, combine, drop, examine, selection
+    void UseSelectedItem();
+    void UseItem(int slotItem);
+    void CombineItem();
+    void CombineWith(std::shared_ptr<Item> SecondItem, int slotID);
+    bool HasCombinePartner(const Item& item) const;
+    void DropItemGround();
+    void ExamineItem();
+    void OnInventorySelect(const std::vector<int>& selectableItems, const std::vector<std::string>& tags,
+                           engine::Component* script, const std::string& selectText, const std::string& nullText);
+    void OnInventorySelect(engine::Component* script, const std::string& selectText, const std::string& nullText);
+
+    // ---- Shortcuts
+    void BindShortcutItem();
+    void ShortcutBind(int itemID, int slotID, const std::string& control);
+    void UpdateShortcut(const std::string& control, int newSlotID);
     std::string AutoBindShortcut(int slotID, int itemID);
+
+    // ---- Screen
+    void ShowContexMenu(bool show, std::shared_ptr<Item> item = nullptr, int slot = -1, bool ctx_use = false,
+                        bool ctx_combine = false, bool ctx_examine = false, bool ctx_drop = false,
+                        bool ctx_shortcut = false, bool ctx_store = false, bool ctx_remove = false);
     void ResetInventory();
+    void ResetSlotProperties(bool exceptSelected);
+    void SetSlotsState(bool state, const std::vector<engine::GameObject*>& except = {});
+    void Deselect(int slotID);
+    void ShowNotification(const std::string& text);
+    void ShowNotificationFixed(const std::string& text);
+
+    // ---- Containers
+    void ShowInventoryContainer(ItemsContainer* container, const std::vector<ContainerItemData>& containerItems,
+                                const std::string& name);
+    void ShowFixedInventoryContainer(const std::string& name);
+    void TakeBackToInventory(UI::ContainerItem* coitem);
+    void StoreSelectedItem();
+    void StoreFixedContainerItem(std::shared_ptr<Item> item, int amount, std::shared_ptr<UI::ItemData> custom);
+    UI::ContainerItem* GetContainerItem(int id) const;
+    // Item ID -> {"item_amount", "item_custom"}; a repeated ID keeps every entry (see the source).
+    nlohmann::ordered_json GetFixedContainerData() const;
+    void DeselectContainerItem();
+    // Makes a container row for the entry under ContainterContent and appends it to the rows.
+    UI::ContainerItem* MakeContainerRow(const ContainerItemData& entry);
+
+    // ---- Gamepad navigation ("UI" map)
+    void OnNavigateAlt(const engine::InputActionContext& context);
+    void OnInventoryMove(const engine::InputActionContext& context);
+    void OnSubmit(const engine::InputActionContext& context);
+    void OnCancel(const engine::InputActionContext& context);
 
     void OnCreate() override;
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
     static void Reflect(engine::TypeBuilder<Inventory>& type);
@@ -198,11 +362,33 @@ private:
     bool IsAnyItemInSlot(int slotID) const;
     int GetItemSlotID(int itemID, bool reverse) const;
     Slot* FirstPopulatedSlot();
+    // The slot's widget, or none.
+    UI::InventorySlot* SlotWidget(int slotID) const;
+
+    // Item use
+    void TriggerItemAction(int itemSlot, int switcherID);
+    bool IsCombineSlot(int slotID) const;
+    bool CanAnyCombine(const Item& item) const;
+    void WaitForRemoveAddItem(int oldItemSlot, int newItem);
+
+    // Shortcuts: binding and polling, run by the per-frame update.
+    void UpdateShortcuts();
+    std::string IsSpecificActionPressed(const std::vector<std::string>& specificActions);
+
+    // Screen
+    void ClosingReset();
+    void UpdateScreen();
+    void HideContexMenu() { ShowContexMenu(false); }
+
+    // Gamepad navigation
+    UI::InventorySlot* GetCloseSlot(int selected, bool nextLine);
 
     bool ValidSlot(int slotID) const { return slotID >= 0 && slotID < static_cast<int>(Slots.size()); }
     // The run-time item, or none after an error line naming `operation`.
     std::shared_ptr<Item> ItemOrError(int itemID, const char* operation) const;
     void MakeSlot();
+    // The item widget object of a new stack, under its slot object.
+    void MakeItemWidget(Stack& stack);
     // A new stack in an empty slot, with its cache entry.
     Stack& PlaceStack(int slotID, const std::shared_ptr<Item>& item, int amount,
                       const std::shared_ptr<UI::ItemData>& customData);
@@ -215,6 +401,7 @@ private:
 
     int nextRow_ = 0;
     int nextColumn_ = 0;
+    std::vector<int> uiListeners_;  // the four "UI" action subscriptions
     static inline bool isInitialized_ = false;
     // The inventory that set the flag; an older one going away leaves it alone.
     static inline engine::Ref<Inventory> initializedBy_;
