@@ -356,6 +356,13 @@ public:
     static void Reflect(engine::TypeBuilder<Inventory>& type);
 
 private:
+    // Tests reach the private steps through these, one per test file.
+    friend struct InventoryUseTestAccess;
+    friend struct InventoryShortcutsTestAccess;
+    friend struct InventoryNavigationTestAccess;
+    friend struct InventoryScreenTestAccess;
+    friend struct InventoryContainersTestAccess;
+
     Stack* ItemDataOfSlot(int slotID) const;
     std::shared_ptr<Item> GetSlotItem(int slotID) const;
     bool IsItemInSlot(int slotID, int itemID) const;
