@@ -1,5 +1,6 @@
 #include "App/Runner.h"
 
+#include "App/InventoryWatch.h"
 #include "App/RunScript.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Player/Controller/MouseLook.h"
@@ -549,6 +550,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ScriptAds(script);
 
     RunWatch watch(out);
+    InventoryWatch inventoryWatch;
 
     std::string start = options.scene.empty() ? scenes.front().name : options.scene;
     if (!rt.LoadSceneNow(start)) {
@@ -561,6 +563,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     script.RunDue(0);
     while (engine::Time::unscaledTime() + 1e-9 < seconds && !rt.quitRequested()) {
         rt.Frame(delta);
+        inventoryWatch.Poll();
         script.RunDue(engine::Time::unscaledTime());
         HoldAim(rt, hands, engine::Time::unscaledTime());
     }

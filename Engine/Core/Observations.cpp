@@ -25,11 +25,13 @@ const char* ObservationKindName(ObservationKind kind) {
         case ObservationKind::Sound: return "sound";
         case ObservationKind::File: return "file";
         case ObservationKind::Info: return "info";
+        case ObservationKind::None: return "none";
     }
     return "info";
 }
 
 void Observe(ObservationKind kind, std::string_view text) {
+    if (kind == ObservationKind::None) return;
     std::vector<std::pair<int, ObservationListener>> listeners;
     {
         std::lock_guard lock(S().mutex);

@@ -8,7 +8,9 @@ namespace engine {
 
 // What a player would see or hear happen: scene changes, HUD texts, pop-ups, sounds, files written.
 // Facilities report here; the headless runner prints each with the game time, tests can listen.
-enum class ObservationKind { Scene, Hud, Popup, Sound, File, Info };
+// `None` is for texts that a summary line reports instead (a grid's amounts): nothing goes out.
+// Stored in data as an int: only append.
+enum class ObservationKind { Scene, Hud, Popup, Sound, File, Info, None };
 
 const char* ObservationKindName(ObservationKind kind);
 void Observe(ObservationKind kind, std::string_view text);

@@ -95,6 +95,13 @@ TEST_F(TextLineTest, ATextReportsAsItsKind) {
     label->richText = true;
     Step();
     EXPECT_EQ(lines, Lines({"popup: Label: Press E"}));
+
+    // A text that a summary line stands for reports nothing.
+    lines.clear();
+    label->observeAs = engine::ObservationKind::None;
+    label->SetText("12");
+    Step();
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 }  // namespace
