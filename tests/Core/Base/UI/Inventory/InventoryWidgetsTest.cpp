@@ -297,6 +297,34 @@ INSTANTIATE_TEST_SUITE_P(
                       NoMoveCase{"occupied_slot_marked_for_item_selection", 0, true}),
     [](const ::testing::TestParamInfo<NoMoveCase>& info) { return testhost::CaseName(info.index, info.param.name); });
 
+TEST_F(InventoryWidgetsTest, AGamepadMoveCarriesTheSelectionAndSwapsIntoAnOccupiedSlot) {
+    Build();
+    inventory->AddItemToSlot(4, Coin, 3);
+    inventory->AddItemToSlot(6, Note, 1);
+    InventoryItemData* coins = WidgetAt(4);
+    InventoryItemData* note = WidgetAt(6);
+    coins->isMoving = true;
+
+    SlotAt(5)->PutItem(&coins->gameObject());
+    EXPECT_EQ(StackAt(4), nullptr);
+    EXPECT_EQ(coins->slotID(), 5);
+    EXPECT_TRUE(SlotAt(5)->isSelected);
+    EXPECT_TRUE(SlotAt(5)->isSelectable);
+    EXPECT_FALSE(SlotAt(4)->isSelectable);
+    EXPECT_EQ(inventory->selectedSlotID, 5);
+
+    SlotAt(6)->PutItem(&coins->gameObject());
+    EXPECT_EQ(coins->slotID(), 6);
+    EXPECT_EQ(note->slotID(), 5);
+    EXPECT_EQ(note->gameObject().parent(), &SlotAt(5)->gameObject());
+    EXPECT_TRUE(SlotAt(6)->isSelected);
+    EXPECT_FALSE(SlotAt(5)->isSelectable);
+    Step();
+    EXPECT_EQ(AmountAt(6)->text(), "3");
+    EXPECT_EQ(AmountAt(5)->text(), "");
+    EXPECT_FALSE(SlotAt(4)->SlotBackground->enabled());
+}
+
 TEST_F(InventoryWidgetsTest, AnAddDuringADragGoesToAnotherSlotAndTheWidgetReturnsToItsOwn) {
     Build();
     inventory->AddItem(Note, 1);
