@@ -6,15 +6,57 @@
 
 namespace Vorlun::UI {
 
-void InventoryContex::Select() {}
-void InventoryContex::Deselect() {}
-void InventoryContex::Click() {}
-void InventoryContex::OnPointerEnter(engine::PointerEventData& /*data*/) {}
-void InventoryContex::OnPointerExit(engine::PointerEventData& /*data*/) {}
-void InventoryContex::OnPointerDown(engine::PointerEventData& /*data*/) {}
-void InventoryContex::OnPointerUp(engine::PointerEventData& /*data*/) {}
-void InventoryContex::OnCreate() {}
-void InventoryContex::OnDisable() {}
+namespace {
+
+Systems::Inventory* SceneInventory() {
+    return Systems::Inventory::HasReference() ? Systems::Inventory::Instance() : nullptr;
+}
+
+void Paint(engine::Image* image, const Systems::Inventory* inventory, bool selected) {
+    if (!image || !inventory) return;
+    image->color = selected ? inventory->coloring.ContextSelected : inventory->coloring.ContextNormal;
+}
+
+}  // namespace
+
+void InventoryContex::OnCreate() { inventory = SceneInventory(); }
+
+void InventoryContex::Select() {
+    Paint(ContexImage.Get(), SceneInventory(), true);
+    isSelected = true;
+}
+
+void InventoryContex::Deselect() {
+    Paint(ContexImage.Get(), SceneInventory(), false);
+    isSelected = false;
+}
+
+void InventoryContex::Click() {
+    if (!isSelected) return;
+    OnSelect.Invoke();
+    isPointerDown = false;
+}
+
+void InventoryContex::OnPointerEnter(engine::PointerEventData& /*data*/) {
+    if (!isSelected) Paint(ContexImage.Get(), SceneInventory(), true);
+}
+
+void InventoryContex::OnPointerExit(engine::PointerEventData& /*data*/) {
+    if (!isSelected) Paint(ContexImage.Get(), SceneInventory(), false);
+}
+
+void InventoryContex::OnPointerDown(engine::PointerEventData& /*data*/) { isPointerDown = true; }
+
+// A tap acts whether or not the button is the highlighted one.
+void InventoryContex::OnPointerUp(engine::PointerEventData& /*data*/) {
+    if (isPointerDown) OnSelect.Invoke();
+    isPointerDown = false;
+}
+
+void InventoryContex::OnDisable() {
+    Paint(ContexImage.Get(), inventory.Get(), false);
+    isSelected = false;
+}
 
 void InventoryContex::Reflect(engine::TypeBuilder<InventoryContex>& type) {
     type.Field("ContexImage", &InventoryContex::ContexImage);

@@ -1,5 +1,7 @@
 #include "Core/Base/UI/Inventory/InventorySlot.h"
 
+#include "Core/Base/Managers/Input/CrossPlatformSprites.h"
+#include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/UI/Inventory/InventoryContex.h"
 #include "Core/Base/UI/Inventory/InventoryItemData.h"
 #include "Core/Helpers/Utilities.h"
@@ -9,6 +11,7 @@
 #include "Engine/UI/Text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Vorlun::UI {
 
@@ -148,10 +151,99 @@ void InventorySlot::PutItem(engine::GameObject* obj) {
     inv->selectedSlotID = slotID;
     if (!w->shortcut().empty()) inv->UpdateShortcut(w->shortcut(), slotID);
 }
-void InventorySlot::OnDrop(engine::PointerEventData& /*data*/) {}
-void InventorySlot::OnPointerDown(engine::PointerEventData& /*data*/) {}
-void InventorySlot::OnPointerUp(engine::PointerEventData& /*data*/) {}
-void InventorySlot::OnFrame() {}
+void InventorySlot::OnDrop(engine::PointerEventData& data) {
+    engine::GameObject* dragged = data.pointerDrag;
+    InventoryItemData* w = dragged ? dragged->GetComponent<InventoryItemData>() : nullptr;
+    if (w && w->isDraggable && !isItemSelect) PutItem(dragged);
+}
+
+void InventorySlot::OnPointerDown(engine::PointerEventData& /*data*/) {
+    Systems::Inventory* inv = inventory.Get();
+    if (!inv) return;
+    if (inv->isContexVisible) {
+        // A tap anywhere on the grid closes the open menu; this press only selects.
+        inv->ResetInventory();
+        Select();
+        return;
+    }
+    if (stack() && isSelectable) isPointerDown = true;
+}
+
+void InventorySlot::OnPointerUp(engine::PointerEventData& /*data*/) {
+    if (!isPointerDown) return;
+    if (!isSelected) {
+        Select();
+    } else if (isCombineCandidate || isItemSelect) {
+        CombineSelect();
+    } else {
+        ShowContext();
+    }
+    isPointerDown = false;
+}
+
+namespace {
+
+void SetSprite(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (image) image->sprite = sprite;
+}
+
+void SetColor(engine::Image* image, engine::Color color) {
+    if (image) image->color = color;
+}
+
+}  // namespace
+
+void InventorySlot::OnFrame() {
+    Systems::Inventory* inv = inventory.Get();
+    if (!inv) return;
+    // The widget drawn is the one under this object: a dragged widget leaves its slot drawn empty
+    // while the model still holds its stack. One already destroyed counts as gone.
+    InventoryItemData* widget = nullptr;
+    for (InventoryItemData* found : gameObject().GetComponentsInChildren<InventoryItemData>())
+        if (!found->IsPendingDestroy()) {
+            widget = found;
+            break;
+        }
+    engine::Image* background = SlotBackground.Get();
+    engine::Image* frame = SlotFrame.Get();
+    const Systems::Inventory::SlotSprites& sprites = inv->slotSprites;
+
+    if (!widget) {
+        if (background) background->SetEnabled(false);
+        SetSprite(frame, sprites.SlotFrameEmpty);
+        SetColor(frame, engine::Color::White());
+        SetColor(background, engine::Color::White());
+        if (engine::Text* amount = ItemAmount.Get(); amount && !amount->text().empty()) amount->SetText("");
+        isSelected = false;
+        contexVisible = false;
+        return;
+    }
+
+    if (background) background->SetEnabled(true);
+    SetSprite(background, isSelected && !contexVisible ? sprites.SlotSelected : sprites.SlotWithItem);
+    SetSprite(frame, sprites.SlotFrameItem);
+    widget->isDraggable = isDraggable;
+
+    engine::Image* itemImage = widget->gameObject().GetComponent<engine::Image>();
+    if (isSelectable) {
+        SetColor(background, engine::Color::White());
+        SetColor(itemImage, engine::Color::White());
+    } else {
+        SetColor(background, inv->coloring.SlotDisabled);
+        SetColor(itemImage, inv->coloring.ItemDisabled);
+    }
+
+    engine::Image* mark = widget->ShortcutImg.Get();
+    if (!mark || widget->shortcut().empty()) return;
+    const std::optional<Kestrane::Input::ActionBinding::CompositePart> part =
+        Kestrane::Input::InputHandler::CompositeOf(widget->shortcut(), "Default");
+    if (!part) return;  // asked first: it stays silent while the scene has no input facade
+    std::shared_ptr<Kestrane::Input::CrossPlatformSprites> glyphs = Kestrane::Input::InputHandler::GetSprites();
+    if (!glyphs) return;
+    const std::string& picture = glyphs->GetSprite(part->bindingPath, Kestrane::Input::InputHandler::Device::None);
+    if (std::shared_ptr<engine::Sprite> sprite = Kestrane::Input::CrossPlatformSprites::SpriteOf(picture))
+        mark->sprite = std::move(sprite);
+}
 
 void InventorySlot::Reflect(engine::TypeBuilder<InventorySlot>& type) {
     type.Field("slotID", &InventorySlot::slotID);
