@@ -7,9 +7,10 @@
 namespace Vorlun::UI {
 
 void InventoryDeselect::OnCreate() {
-    engine::Transform* player = Root::Common::Helpers::TransformHelper::GetParentWithTag("Player", transform());
-    if (!player) return;
-    inventory = player->gameObject().GetComponentInChildren<Systems::Inventory>(true);
+    if (engine::Transform* player = Root::Common::Helpers::TransformHelper::GetParentWithTag("Player", transform()))
+        inventory = player->gameObject().GetComponentInChildren<Systems::Inventory>(true);
+    // A screen on its own canvas, not under the player, clears the scene's inventory.
+    if (!inventory.Get() && Systems::Inventory::HasReference()) inventory = Systems::Inventory::Instance();
 }
 
 void InventoryDeselect::OnPointerClick(engine::PointerEventData& /*data*/) {

@@ -434,6 +434,18 @@ TEST_F(InventoryScreenTest, TheClickZoneFindsTheInventoryUnderThePlayerAndClears
     EXPECT_EQ(inventory->selectedSlotID, -1);
 }
 
+TEST_F(InventoryScreenTest, AClickZoneOnACanvasOutsideThePlayerClearsTheScenesInventory) {
+    Build();
+    engine::GameObject* zone = Spawn("Backdrop", Spawn("Hud"));
+    auto* deselect = zone->AddComponent<Vorlun::UI::InventoryDeselect>();
+    EXPECT_EQ(deselect->inventory.Get(), inventory);
+    inventory->AddItem(Note, 1);
+    Tap(0);
+    engine::PointerEventData data;
+    deselect->OnPointerClick(data);
+    EXPECT_EQ(inventory->selectedSlotID, -1);
+}
+
 // ---- Notifications ------------------------------------------------------------------------------
 
 TEST_F(InventoryScreenTest, ANotificationFadesInTowardsEightTenthsHoldsFourSecondsAndFadesOut) {
