@@ -1,11 +1,35 @@
 #include "Core/Base/Interact/InteractiveItem.h"
 
+#include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/UI/Inventory/ItemData.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Rendering/MeshRenderer.h"
 
 namespace Vorlun::Systems {
 
-void InteractiveItem::EnableObject() {}
-void InteractiveItem::OnInventoryItemUpdate() {}
+void InteractiveItem::EnableObject() {
+    engine::GameObject& object = gameObject();
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) {
+        body->collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+        body->useGravity = true;
+        body->isKinematic = false;
+    }
+    if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(true);
+    if (auto* collider = object.GetComponent<engine::Collider>()) collider->SetEnabled(true);
+    if (itemType == ItemType::InventoryItem)
+        for (engine::GameObject* child : object.children()) child->SetActive(true);
+}
+
+void InteractiveItem::OnInventoryItemUpdate() {
+    if (!Inventory::HasReference()) return;
+    std::shared_ptr<Item> item = Inventory::Reference->GetItem(inventoryID);
+    if (!item) return;
+    titleOrMsg = item->Title;
+    if (useItemTitle) examineTitle = item->Title;
+}
 
 void InteractiveItem::Reflect(engine::TypeBuilder<InteractiveItem>& type) {
     type.Field("itemType", &InteractiveItem::itemType);

@@ -2,13 +2,26 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/TypeRegistry.h"
+#include "Engine/Math/Vector.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Vorlun::Player {
 
-// Examine mode; the game manager enables and disables it around the inventory.
+// Examine mode; the game manager enables and disables it around the inventory. Here only the
+// inspection of an inventory item's copy.
 class ExamineManager : public engine::Component {
 public:
+    // In front of the camera, metres: the world item's default examine distance.
+    static constexpr float InspectDistance = 0.3f;
+
     bool isExamining = false;  // an object is examined
+
+    // Takes a fresh copy of an inventory item (it carries an InteractiveItem) into examine mode,
+    // turned to the camera and then by `rotation` (degrees).
+    void ExamineObject(engine::GameObject* obj, engine::Vector3 rotation);
 
     static void Reflect(engine::TypeBuilder<ExamineManager>& /*type*/) {}
 };

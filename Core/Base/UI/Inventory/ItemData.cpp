@@ -15,8 +15,8 @@ ItemData::ItemData() {
 
 ItemData::ItemData(Value pairs) {
     if (pairs.is_object()) data = std::move(pairs);
-    data["CanUse"] = true;
-    data["CanCombine"] = true;
+    if (!data.contains("CanUse")) data["CanUse"] = true;
+    if (!data.contains("CanCombine")) data["CanCombine"] = true;
 }
 
 ItemData::ItemData(const std::vector<std::pair<std::string, Value>>& args) : ItemData() {

@@ -2,12 +2,18 @@
 
 #include "Core/Helpers/Parser.h"
 
+#include "Engine/Core/Ref.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace Vorlun::UI {
 
@@ -18,11 +24,16 @@ public:
     using Value = nlohmann::ordered_json;
 
     Value data = Value::object();
+    // The world object the stack was picked up from, beside "object_path": found again also when
+    // it lies at the scene root or is inactive, where the path finds nothing. Never stored, so a
+    // restored stack falls back to the path.
+    engine::Ref<engine::GameObject> pickedObject;
 
     ItemData();
-    // Takes the dictionary (a JSON object; anything else counts as empty) and adds the two defaults.
+    // Takes the dictionary (a JSON object; anything else counts as empty) and adds each of the two
+    // defaults it lacks: a designer's "CanUse" or "CanCombine" is kept.
     explicit ItemData(Value pairs);
-    // The two defaults, then each pair in order.
+    // The two defaults, then each pair in order (a pair may replace a default).
     explicit ItemData(const std::vector<std::pair<std::string, Value>>& args);
 
     bool Exist(const std::string& key) const { return data.contains(key); }
