@@ -1,21 +1,88 @@
 #include "Core/Base/UI/Inventory/ContainerItem.h"
 
 #include "Core/Base/UI/Inventory/Inventory.h"
+#include "Core/Base/UI/Inventory/Item.h"
+#include "Core/Base/UI/Inventory/ItemData.h"
 
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Math/Mathf.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 
 namespace Vorlun::UI {
 
-void ContainerItem::Select() {}
-void ContainerItem::Deselect() {}
-void ContainerItem::OnPointerClick(engine::PointerEventData& /*data*/) {}
-void ContainerItem::OnPointerEnter(engine::PointerEventData& /*data*/) {}
-void ContainerItem::OnPointerExit(engine::PointerEventData& /*data*/) {}
-void ContainerItem::OnPointerDown(engine::PointerEventData& /*data*/) {}
-void ContainerItem::OnCreate() {}
-void ContainerItem::OnStart() {}
-void ContainerItem::OnFrame() {}
+namespace {
+// Below this the background counts as having reached its colour.
+constexpr float SameColor = 9.9999994e-11f;
+
+float SquaredDistance(engine::Color a, engine::Color b) {
+    const engine::Color d = a - b;
+    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a;
+}
+}  // namespace
+
+void ContainerItem::Select() {
+    if (Systems::Inventory* inv = inventory.Get())
+        for (const auto& ref : inv->ContainterItemsCache)
+            if (ContainerItem* other = ref.Get(); other && other != this) other->Deselect();
+    hold = true;
+    fadeColor = HoldColor;
+}
+
+void ContainerItem::Deselect() {
+    hold = false;
+    fadeColor = NormalColor;
+    if (engine::Image* image = background.Get()) image->color = NormalColor;
+}
+
+void ContainerItem::OnPointerClick(engine::PointerEventData& /*data*/) {
+    if (Systems::Inventory* inv = inventory.Get()) inv->TakeBackToInventory(this);
+}
+
+void ContainerItem::OnPointerEnter(engine::PointerEventData& /*data*/) {
+    if (!hold) fadeColor = HoverColor;
+}
+
+void ContainerItem::OnPointerExit(engine::PointerEventData& /*data*/) { fadeColor = hold ? HoldColor : NormalColor; }
+
+void ContainerItem::OnPointerDown(engine::PointerEventData& /*data*/) {
+    if (!hold) fadeColor = PressedColor;
+}
+
+void ContainerItem::OnCreate() {
+    if (Systems::Inventory::HasReference()) inventory = Systems::Inventory::Instance();
+    background = gameObject().GetComponent<engine::Image>();
+}
+
+void ContainerItem::OnStart() {
+    if (engine::Image* image = background.Get()) image->color = NormalColor;
+    fadeColor = NormalColor;
+}
+
+void ContainerItem::OnFrame() {
+    if (item) {
+        if (engine::Image* sprite = ItemSprite.Get()) {
+            sprite->sprite = item->ItemSprite;
+            sprite->SetEnabled(sprite->sprite != nullptr);
+        }
+        if (engine::Text* title = ItemTitle.Get()) {
+            std::string text = item->Title;
+            if (item->Toggles && item->Toggles->bagDescription && customData &&
+                customData->Exist(Systems::Inventory::ITEM_VALUE))
+                text += " (" + ItemData::TextForm((*customData)[Systems::Inventory::ITEM_VALUE]) + ")";
+            title->SetText(std::move(text));
+        }
+        if (engine::Text* count = ItemCount.Get()) {
+            if (amount <= 1) count->SetText("");
+            else if (item->ItemType == Systems::ItemType::Weapon) count->SetText(std::to_string(amount));
+            else count->SetText("x" + std::to_string(amount));
+        }
+    }
+    engine::Image* image = background.Get();
+    if (!image || SquaredDistance(image->color, fadeColor) < SameColor) return;
+    image->color = engine::Lerp(image->color, fadeColor, engine::Mathf::Clamp01(engine::Time::deltaTime() * 12));
+}
 
 void ContainerItem::Reflect(engine::TypeBuilder<ContainerItem>& type) {
     type.Field("ItemSprite", &ContainerItem::ItemSprite);

@@ -4,6 +4,7 @@
 #include "Core/Base/UI/Inventory/ItemsContainer.h"
 #include "Core/Interfaces/ISaveable.h"
 
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/TypeRegistry.h"
 
 #include <memory>
@@ -57,7 +58,26 @@ public:
 
     void OnStart() override;
 
+    // The stored form of a list of entries, shared by a world container's block and the fixed
+    // storage: one member per item ID, {"item_amount", "item_custom"}; an ID held by several entries
+    // gets a list of such records instead, so repeated entries survive a save.
+    static nlohmann::ordered_json WriteContainerBlock(const std::vector<ContainerItemData>& entries);
+    // Reads that form back (either shape per member), in order. Records naming no item of the
+    // inventory, or with a bad amount, are left out; every problem is gathered into `error` (empty
+    // when there was none). A block that is not an object gives no entries.
+    static std::vector<ContainerItemData> ReadContainerBlock(const Inventory& inventory,
+                                                             const nlohmann::ordered_json& block, std::string& error);
+
     static void Reflect(engine::TypeBuilder<InventoryContainer>& type);
+
+private:
+    engine::Routine AddStartingItems();
+    // The entry at the row's place in the open panel, or none (logged) when the two lists disagree.
+    int EntryIndexOf(const UI::ContainerItem* row) const;
+
+    // Set once the container has held an entry or been restored: from then on an empty container
+    // saves an empty block, so a load does not bring its starting items back.
+    bool everHeld_ = false;
 };
 
 }  // namespace Vorlun::Systems

@@ -3,10 +3,15 @@
 #include "Core/Base/UI/Inventory/Inventory.h"
 
 #include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/GameObject.h"
 
 namespace Vorlun::Systems {
 
-void InventoryFixedContainer::UseObject() {}
+void InventoryFixedContainer::UseObject() {
+    if (OpenSound) engine::AudioSource::PlayClipAtPoint(OpenSound, transform().position(), Volume);
+    if (Inventory::HasReference()) Inventory::Instance()->ShowFixedInventoryContainer(ContainerName);
+}
 
 void InventoryFixedContainer::Reflect(engine::TypeBuilder<InventoryFixedContainer>& type) {
     type.Field("ContainerName", &InventoryFixedContainer::ContainerName);
