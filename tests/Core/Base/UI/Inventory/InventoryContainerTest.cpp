@@ -51,6 +51,9 @@ protected:
         database->ItemDatabase[Photo].itemToggles->bagDescription = true;
         inventory = testinv::AddInventory(*Spawn("Inventory"), database, slots, 3,
                                           [&](Inventory& inv) { inv.settings.TakeBackOneByOne = oneByOne; });
+        // No game manager opens or closes the panel here: the screen's closing reset counts as done,
+        // so it leaves the rows alone.
+        inventory->inventoryOpened = true;
         return inventory;
     }
 
