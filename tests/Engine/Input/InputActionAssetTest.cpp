@@ -30,7 +30,7 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
     EXPECT_TRUE(errors.empty());
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"Default", {"Move", "Jump", "Run", "Crouch", "Prone", "Zoom", "Use", "Examine", "Fire", "Reload", "LeanLeft",
-                     "LeanRight", "Light", "Pause", "Inventory"}},
+                     "LeanRight", "Light", "Pause", "Inventory", "Shortcut1", "Shortcut2", "Shortcut3", "Shortcut4"}},
         {"PlayerExtra", {"Look", "Scroll", "MousePosition"}},
         {"UI", {"Navigate", "NavigateAlt", "NavigateTab", "MoveInvItem", "Submit", "Apply", "Cancel"}},
     };
@@ -56,7 +56,10 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
             }
             EXPECT_TRUE(pc) << action.Name();
             EXPECT_TRUE(phone) << action.Name();
-            if (action.Name() != "Scroll" && action.Name() != "MousePosition") {
+            // The pad has two controls free of other actions; the last two shortcuts are keys only.
+            const bool padless = action.Name() == "Scroll" || action.Name() == "MousePosition" ||
+                                 action.Name() == "Shortcut3" || action.Name() == "Shortcut4";
+            if (!padless) {
                 EXPECT_TRUE(xbox) << action.Name();
             }
         }
