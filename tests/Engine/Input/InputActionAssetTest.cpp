@@ -55,11 +55,11 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
                 }
             }
             EXPECT_TRUE(pc) << action.Name();
-            EXPECT_TRUE(phone) << action.Name();
-            // The pad has two controls free of other actions; the last two shortcuts are keys only.
-            const bool padless = action.Name() == "Scroll" || action.Name() == "MousePosition" ||
-                                 action.Name() == "Shortcut3" || action.Name() == "Shortcut4";
-            if (!padless) {
+            // The inventory shortcuts are number keys only: the d-pad carries other actions and the
+            // phone picks items on its item bar.
+            const bool shortcut = action.Name().rfind("Shortcut", 0) == 0;
+            EXPECT_EQ(phone, !shortcut) << action.Name();
+            if (action.Name() != "Scroll" && action.Name() != "MousePosition" && !shortcut) {
                 EXPECT_TRUE(xbox) << action.Name();
             }
         }
