@@ -30,7 +30,7 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
     EXPECT_TRUE(errors.empty());
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"Default", {"Move", "Jump", "Run", "Crouch", "Prone", "Zoom", "Use", "Examine", "Fire", "Reload", "LeanLeft",
-                     "LeanRight", "Light", "Pause", "Inventory"}},
+                     "LeanRight", "Light", "Pause", "Inventory", "Shortcut1", "Shortcut2", "Shortcut3", "Shortcut4"}},
         {"PlayerExtra", {"Look", "Scroll", "MousePosition"}},
         {"UI", {"Navigate", "NavigateAlt", "NavigateTab", "MoveInvItem", "Submit", "Apply", "Cancel"}},
     };
@@ -55,8 +55,11 @@ TEST_F(InputActionAssetTest, BundledAssetHoldsEveryActionInItsMap) {
                 }
             }
             EXPECT_TRUE(pc) << action.Name();
-            EXPECT_TRUE(phone) << action.Name();
-            if (action.Name() != "Scroll" && action.Name() != "MousePosition") {
+            // The inventory shortcuts are number keys only: the d-pad carries other actions and the
+            // phone picks items on its item bar.
+            const bool shortcut = action.Name().rfind("Shortcut", 0) == 0;
+            EXPECT_EQ(phone, !shortcut) << action.Name();
+            if (action.Name() != "Scroll" && action.Name() != "MousePosition" && !shortcut) {
                 EXPECT_TRUE(xbox) << action.Name();
             }
         }

@@ -389,6 +389,8 @@ private:
 
     // Gamepad navigation
     UI::InventorySlot* GetCloseSlot(int selected, bool nextLine);
+    // The input facade whose "UI" actions hold uiListeners_; another facade's actions are not ours.
+    engine::Ref<engine::Component> uiFacade_;
 
     bool ValidSlot(int slotID) const { return slotID >= 0 && slotID < static_cast<int>(Slots.size()); }
     // The run-time item, or none after an error line naming `operation`.

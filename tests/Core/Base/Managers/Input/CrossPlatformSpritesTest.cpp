@@ -62,7 +62,7 @@ TEST_F(CrossPlatformSpritesTest, APathWithoutDeviceTagIsLoggedAndShowsNone) {
     EXPECT_TRUE(logs.Contains("Binding Path: buttonSouth"));
 }
 
-// On the phone profile every action of the default map has a binding, and its glyph is a
+// On the phone profile every action of the default map but the shortcuts has a binding, and its glyph is a
 // picture, not the empty key.
 TEST_F(CrossPlatformSpritesTest, EveryDefaultActionHasAGlyphOnThePhoneProfile) {
     InputHandler* h = ReadyFacade();
@@ -70,6 +70,7 @@ TEST_F(CrossPlatformSpritesTest, EveryDefaultActionHasAGlyphOnThePhoneProfile) {
     ASSERT_TRUE(InputHandler::MaskInputByDevice(Device::Phone));
     ASSERT_EQ(InputHandler::CurrentDevice(), Device::Phone);
     for (const auto& action : h->Asset()->FindMap("Default")->Actions()) {
+        if (action->Name().rfind("Shortcut", 0) == 0) continue;  // the phone has no inventory shortcuts
         auto part = InputHandler::CompositeOf(action->Name());
         ASSERT_TRUE(part) << action->Name();
         const std::string& glyph = sprites->GetSprite(part->GetBindingPath(), InputHandler::CurrentDevice());

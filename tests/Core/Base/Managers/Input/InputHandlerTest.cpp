@@ -136,7 +136,7 @@ protected:
         });
     }
     std::vector<std::string> events;
-    const std::vector<std::string> expected{"devices", "initialized ready=1", "updated XboxGamepad 15"};
+    const std::vector<std::string> expected{"devices", "initialized ready=1", "updated XboxGamepad 19"};
 };
 
 TEST_F(StartupOrderTest, WithoutOverridesFile) {
