@@ -42,8 +42,8 @@ protected:
     Inventory* Make(const std::set<int>& occupied, const std::set<int>& unselectable = {}) {
         inventory = testinv::AddInventory(*Spawn("Inventory"), testinv::Database({{7}}), 8, 4);
         for (int slot : occupied) inventory->AddItemToSlot(slot, slot, 1);
+        Step();  // past its start and the first frame's closing reset, which clear the flags
         for (int slot : unselectable) Widget(slot)->isSelectable = false;
-        Step();  // past its start, which clears the selection
         return inventory;
     }
 

@@ -17,18 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace Vorlun::Systems {
-
-struct InventoryShortcutsTestAccess {
-    static void Frame(Inventory& inventory) { inventory.UpdateShortcuts(); }
-};
-
-}  // namespace Vorlun::Systems
-
 namespace {
 
 using Vorlun::Systems::Inventory;
-using Vorlun::Systems::InventoryShortcutsTestAccess;
 using Vorlun::Systems::ItemType;
 
 // Items 0-5 are usable and bindable; 6 is neither.
@@ -88,15 +79,12 @@ protected:
     }
 
     Vorlun::UI::InventorySlot* Widget(int slot) const { return inventory->Slots[static_cast<size_t>(slot)].widget.Get(); }
-    void Frame() { InventoryShortcutsTestAccess::Frame(*inventory); }
     // A key held down for one frame, read by the inventory's step, then let go.
     void Tap(const std::vector<const char*>& keys) {
         for (const char* key : keys) Hold(key);
         Step();
-        Frame();
         for (const char* key : keys) Let(key);
         Step();
-        Frame();
     }
 
     InputHandler* facade = nullptr;
@@ -259,17 +247,17 @@ TEST_F(InventoryShortcutsTest, EmptiedBindingsAreDroppedOnePerFrame) {
     inventory->RemoveSlotItem(2);
     EXPECT_EQ(inventory->Shortcuts.size(), 3u) << "kept until the frame's scan";
 
-    Frame();
+    Step();
     EXPECT_EQ(Bindings(), (std::map<std::string, int>{{"Shortcut2", 1}, {"Shortcut3", 2}}));
-    Frame();
+    Step();
     EXPECT_EQ(Bindings(), (std::map<std::string, int>{{"Shortcut2", 1}}));
-    Frame();
+    Step();
     EXPECT_EQ(Bindings(), (std::map<std::string, int>{{"Shortcut2", 1}}));
 
     // No scan while the panel is open or the game is paused.
     inventory->RemoveSlotItem(1);
     inventory->preventUse = true;
-    Frame();
+    Step();
     EXPECT_EQ(inventory->Shortcuts.size(), 1u);
 }
 
@@ -285,12 +273,10 @@ TEST_F(InventoryShortcutsTest, APressInBindingModeBindsTheSelectedSlotOnTheNextF
 
     Hold("<Keyboard>/3");
     Step();
-    Frame();
     EXPECT_TRUE(inventory->isBindPressed);
     EXPECT_EQ(inventory->bindControl, "Shortcut3");
     EXPECT_TRUE(inventory->Shortcuts.empty()) << "applied a frame after the press";
     Step();
-    Frame();
     EXPECT_EQ(Bindings(), (std::map<std::string, int>{{"Shortcut3", 3}}));
     EXPECT_FALSE(inventory->isShortcutBind);
     EXPECT_FALSE(inventory->isBindPressed);
@@ -307,7 +293,6 @@ TEST_F(InventoryShortcutsTest, TwoActionsPressedTogetherInBindingModeBindNothing
 
     Tap({"<Keyboard>/1", "<Keyboard>/2"});
     Step();
-    Frame();
     EXPECT_TRUE(inventory->Shortcuts.empty());
     EXPECT_TRUE(inventory->isShortcutBind) << "still waiting for one press";
     EXPECT_EQ(inventory->bindControl, "");
@@ -331,10 +316,10 @@ TEST_F(InventoryShortcutsTest, BindingModeEndsOnTheFirstFrameUseIsAllowed) {
     inventory->BindShortcutItem();
     inventory->selectedSlotID = -1;  // the selection moved away
 
-    Frame();
+    Step();
     EXPECT_TRUE(inventory->isShortcutBind) << "kept while the panel is open";
     inventory->preventUse = false;
-    Frame();
+    Step();
     EXPECT_FALSE(inventory->isShortcutBind);
     EXPECT_EQ(inventory->selectedBind, -1);
 }
@@ -363,7 +348,7 @@ protected:
     int Value() const { return inventory->Slots[4].itemData->data->Get<int>(Inventory::ITEM_VALUE); }
 };
 
-TEST_F(InventoryShortcutUseTest, DISABLED_APressUsesTheBoundItemEvenWhenItsUseIsRestricted) {
+TEST_F(InventoryShortcutUseTest, APressUsesTheBoundItemEvenWhenItsUseIsRestricted) {
     MakeCounter();
     Tap({"<Keyboard>/2"});
     EXPECT_EQ(Value(), 2);
