@@ -165,6 +165,45 @@ TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndW
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
+// The gamepad run in the wreck's crew quarters: the supplies volume, the Medkit used, the two cable
+// parts combined, the locker opened through the crosshair and emptied of its bullets, the patched
+// cable stored and taken back, and the bullets dropped as one pack.
+TEST_F(RunnerTest, InventoryRunUsesCombinesStoresTakesBackAndDropsOnAGamepad) {
+    EXPECT_EQ(Run({"--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/Inventory.json"}), 0) << err.str();
+    const std::string text = out.str();
+    auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (size_t i = text.find(line); i != std::string::npos; i = text.find(line, i + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("hud: QuickMessage: PICKED UP "), 4) << text;
+    const std::vector<std::string> inOrder = {
+        "hud: HealthText: 50",
+        "hud: Inventory: Painkillers 3, Medkit, Duct Tape, Broken Cable",
+        "hud: Menu: Use, Drop, Shortcut",
+        "hud: HealthText: 100",
+        "hud: Inventory: Painkillers 3, Duct Tape, Broken Cable",
+        "hud: Menu: Combine",
+        "hud: Inventory: Painkillers 3, Patched Cable",
+        "hud: Container: CREW LOCKER, Capacity 2/6: Lamp Oil, Revolver Bullets x12",
+        "hud: Inventory: Painkillers 3, Revolver Bullets 12, Patched Cable",
+        "hud: Container: CREW LOCKER, Capacity 1/6: Lamp Oil",
+        "hud: Menu: Store",
+        "hud: Container: CREW LOCKER, Capacity 2/6: Lamp Oil, Patched Cable",
+        "hud: Inventory: Painkillers 3, Revolver Bullets 12, Patched Cable",
+        "hud: Menu: Examine, Drop",
+        "info: Dropped: 12x Revolver Bullets",
+        "hud: Inventory: Painkillers 3, Patched Cable",
+    };
+    size_t from = 0;
+    for (const std::string& line : inOrder) {
+        const size_t at = text.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << text;
+        from = at + line.size();
+    }
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
 // `place` sets the player down facing a yaw; `aim` turns the view onto an object's collider: a shot
 // aimed at the wooden crate rings no metal, one aimed at the console does.
 TEST_F(RunnerTest, PlaceSetsThePlayerDownAndAimTurnsTheViewOntoAnObject) {

@@ -19,6 +19,7 @@
 #include "Engine/Core/Assets.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Observations.h"
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -557,6 +558,9 @@ void Inventory::DropItemGround() {
 
     if (droppedAmount < 2 || Has(item, &Toggles::showItemOnUse) || item.ItemType == ItemType::Bullets) HideContexMenu();
     RemoveSelectedItem(droppedAmount > 1);
+    // What now lies on the floor, as its examine title names it.
+    engine::Observe(engine::ObservationKind::Info,
+                    "Dropped: " + (world->examineTitle.empty() ? item.Title : world->examineTitle));
 }
 
 // ---- Examine ------------------------------------------------------------------------------------
