@@ -419,31 +419,25 @@ TEST_F(InventoryScreenTest, ResetInventoryClearsTheSelectionAndMenuButKeepsTheIn
     EXPECT_FALSE(SlotAt(0)->isSelected);
 }
 
-TEST_F(InventoryScreenTest, TheClickZoneFindsTheInventoryUnderThePlayerAndClearsTheSelection) {
+// The zone finds the inventory under the player that holds it, else (a HUD on its own canvas) the
+// scene's inventory; a click clears the selection.
+TEST_F(InventoryScreenTest, TheClickZoneFindsItsInventoryUnderThePlayerOrInTheSceneAndClearsTheSelection) {
     Build();
     engine::GameObject* player = Spawn("Player");
     player->SetTag("Player");
     inventory->gameObject().SetParent(player);
-    engine::GameObject* zone = Spawn("Backdrop", Spawn("Canvas", player));
-    auto* deselect = zone->AddComponent<Vorlun::UI::InventoryDeselect>();
-    EXPECT_EQ(deselect->inventory.Get(), inventory);
-    inventory->AddItem(Note, 1);
-    Tap(0);
-    engine::PointerEventData data;
-    deselect->OnPointerClick(data);
-    EXPECT_EQ(inventory->selectedSlotID, -1);
-}
-
-TEST_F(InventoryScreenTest, AClickZoneOnACanvasOutsideThePlayerClearsTheScenesInventory) {
-    Build();
-    engine::GameObject* zone = Spawn("Backdrop", Spawn("Hud"));
-    auto* deselect = zone->AddComponent<Vorlun::UI::InventoryDeselect>();
-    EXPECT_EQ(deselect->inventory.Get(), inventory);
-    inventory->AddItem(Note, 1);
-    Tap(0);
-    engine::PointerEventData data;
-    deselect->OnPointerClick(data);
-    EXPECT_EQ(inventory->selectedSlotID, -1);
+    for (engine::GameObject* canvas : {Spawn("Canvas", player), Spawn("Hud")}) {
+        SCOPED_TRACE(canvas->name());
+        auto* deselect = Spawn("Backdrop", canvas)->AddComponent<Vorlun::UI::InventoryDeselect>();
+        EXPECT_EQ(deselect->inventory.Get(), inventory);
+        inventory->AddItem(Note, 1);
+        Tap(0);
+        ASSERT_EQ(inventory->selectedSlotID, 0);
+        engine::PointerEventData data;
+        deselect->OnPointerClick(data);
+        EXPECT_EQ(inventory->selectedSlotID, -1);
+        inventory->RemoveAllItems();
+    }
 }
 
 // ---- Notifications ------------------------------------------------------------------------------
