@@ -54,13 +54,19 @@ void TriggerInventory::RunEvent(Inventory& items, const InventoryEvent& event) {
     }
     std::shared_ptr<UI::ItemData> data = MakeItemCustomData(s.CustomData);
     const int amount = s.Amount < 2 ? 1 : ToInt(s.Amount);
-    const bool hadRoom = items.CheckInventorySpace() || items.CheckItemInventoryStack(itemID);
-    if (s.UseSlotID)
+    bool hadRoom = items.CheckInventorySpace() || items.CheckItemInventoryStack(itemID);
+    int placed = amount;
+    if (s.UseSlotID) {
         items.AddItemToSlot(slotID, itemID, amount, data, s.BindShortcut);
-    else
-        items.AddItem(itemID, amount, data, s.BindShortcut);
+    } else {
+        items.AddItem(itemID, amount, data, s.BindShortcut, &placed);
+        hadRoom = placed > 0;
+    }
     const std::shared_ptr<Item> item = items.GetItem(itemID);
-    ShowMessage(item ? item->Title : std::string(), s.AllowMessages, hadRoom);
+    const std::string title = item ? item->Title : std::string();
+    ShowMessage(title, s.AllowMessages, hadRoom);
+    // Some units found no slot: the player is told, as when none fit.
+    if (hadRoom && placed < amount) ShowMessage(title, s.AllowMessages, false);
 }
 
 std::shared_ptr<UI::ItemData> TriggerInventory::MakeItemCustomData(const std::vector<ItemDataPair>& dataPairs) const {

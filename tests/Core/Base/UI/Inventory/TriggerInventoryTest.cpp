@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoomCase{"FullButStackable", -1, Add(Coin, 5), TriggerInventory::MessageType::PickupMessage,
                  {{"", "PICKED UP ITEM 1"}}, 2, 7},
         RoomCase{"MessagesOff", 0, Add(Note, 1, false), TriggerInventory::MessageType::ItemName, {}, 1, 0},
-        RoomCase{"FiveNotes", 0, Add(Note, 5), TriggerInventory::MessageType::None, {}, 3, 0}),
+        RoomCase{"FiveNotesWithoutMessagesStillSayTheRestFoundNoRoom", 0, Add(Note, 5),
+                 TriggerInventory::MessageType::None, {{"NoSpace", "NO INVENTORY SPACE!"}}, 3, 0},
+        RoomCase{"FiveNotesIntoThreeSlotsSayWhatDidNotFit", 0, Add(Note, 5), TriggerInventory::MessageType::ItemName,
+                 {{"", "ITEM 0"}, {"NoSpace", "NO INVENTORY SPACE!"}}, 3, 0}),
     [](const ::testing::TestParamInfo<RoomCase>& info) { return testhost::CaseName(info.index, info.param.name); });
 
 struct RemoveCase {
