@@ -95,6 +95,12 @@ void AsyncFiles::WriteTextAtomic(const fs::path& path, std::string text, DoneSta
     });
 }
 
+void AsyncFiles::CreateExclusive(const fs::path& path, Bytes data, DoneStatus done) {
+    Enqueue(path, [path, data = std::move(data), done = std::move(done)]() mutable {
+        Answer(std::move(done), Files::CreateExclusive(path, data));
+    });
+}
+
 void AsyncFiles::CreateDirectories(const fs::path& folder, DoneStatus done) {
     Enqueue(folder, [folder, done = std::move(done)]() mutable {
         Answer(std::move(done), Files::CreateDirectories(folder));

@@ -27,6 +27,9 @@ public:
     // Atomic replace (see Files::WriteAtomic); `done` may be empty.
     static void WriteAtomic(const std::filesystem::path& path, Bytes data, DoneStatus done = {});
     static void WriteTextAtomic(const std::filesystem::path& path, std::string text, DoneStatus done = {});
+    // Exclusive create (see Files::CreateExclusive); `done` gets Ok when the file was written,
+    // AlreadyExists when the name was taken (that file untouched), any other code with the error.
+    static void CreateExclusive(const std::filesystem::path& path, Bytes data, DoneStatus done = {});
     static void CreateDirectories(const std::filesystem::path& folder, DoneStatus done = {});
     static void List(const std::filesystem::path& folder, std::string pattern, Done<std::vector<std::string>> done);
 };

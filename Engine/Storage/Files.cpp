@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -29,6 +30,9 @@ std::atomic<unsigned long> tempCounter{0};
 std::mutex hookMutex;
 Files::BeforeRenameHook beforeRenameHook;
 
+std::mutex killMutex;
+std::string killPattern;  // empty: no kill armed
+
 // Names of the temporary files this process is writing right now. A name carries the pid and a
 // process-wide counter, so it is never reused: once it leaves the set it is a leftover.
 struct LiveTemporaries {
@@ -43,13 +47,14 @@ LiveTemporaries& Live() {
 
 class LiveTemporary {
 public:
-    explicit LiveTemporary(std::string name) : name_(std::move(name)) {
+    LiveTemporary() = default;
+    ~LiveTemporary() { Set({}); }
+    // Registers `name` in place of the previous one (empty: none).
+    void Set(std::string name) {
         std::lock_guard lock(Live().mutex);
-        Live().names.insert(name_);
-    }
-    ~LiveTemporary() {
-        std::lock_guard lock(Live().mutex);
-        Live().names.erase(name_);
+        if (!name_.empty()) Live().names.erase(name_);
+        name_ = std::move(name);
+        if (!name_.empty()) Live().names.insert(name_);
     }
     LiveTemporary(const LiveTemporary&) = delete;
     LiveTemporary& operator=(const LiveTemporary&) = delete;
@@ -140,6 +145,85 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Takes the armed kill when `fileName` matches it; the kill is spent as it fires.
+bool TakeKill(std::string_view fileName) {
+    std::lock_guard lock(killMutex);
+    if (killPattern.empty() || !Matches(fileName, killPattern)) return false;
+    killPattern.clear();
+    return true;
+}
+
+// Writes `data` to a new temporary file beside `target`, flushed to disk, and returns its path;
+// `live` keeps it registered until the caller has moved it. A name already on disk (a leftover
+// of an earlier process that had our pid) is skipped, so a leftover never blocks a write.
+IoResult<fs::path> WriteTemporary(const fs::path& target, std::span<const std::uint8_t> data, LiveTemporary& live) {
+    IoResult<fs::path> result;
+    // Dot-prefixed and with its own suffix, so a listing by extension never picks up a leftover.
+    const std::string prefix = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const std::string tempName = prefix + std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+        // Registered before the file exists, so a sweep can never see it unregistered while live.
+        live.Set(tempName);
+        result.value = target.parent_path() / tempName;
+        fd = ::open(result.value.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        live.Set({});
+        result.status = ErrnoFailure(target, "creating the temporary file", error);
+        return result;
+    }
+    bool written = true;
+    if (TakeKill(target.filename().string())) {
+        // The test seam: die with half the bytes in the temporary, as a killed process would.
+        written = WriteAll(fd, data.first(data.size() / 2));
+        ::kill(::getpid(), SIGKILL);
+        for (;;) ::pause();
+    }
+    written = written && WriteAll(fd, data);
+    const int writeErrno = errno;
+    const bool synced = written && ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !synced || !closed) {
+        std::error_code ignored;
+        fs::remove(result.value, ignored);
+        result.status = IoStatus::Failure(IoCode::IoError,
+                                          Describe(target, std::string("writing the temporary file failed: ") +
+                                                               std::strerror(!written ? writeErrno : syncErrno)));
+    }
+    return result;
+}
+
+// The test seams between a complete temporary file and its move under the target's name.
+IoStatus BeforeRename(const fs::path& target, std::span<const std::uint8_t> data) {
+    Files::BeforeRenameHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = beforeRenameHook;
+    }
+    if (hook) hook(target, data);
+    if (failBeforeRename.load()) return IoStatus::Failure(IoCode::IoError, Describe(target, "interrupted before the rename"));
+    return IoStatus::Success();
+}
+
+// Gives the temporary file the target's name only if that name is free: link(2) fails on a
+// taken name, where rename(2) would replace it. Returns 0 or the errno.
+int MoveIfFree(const fs::path& temp, const fs::path& target) {
+    if (::link(temp.c_str(), target.c_str()) == 0) return 0;
+    const int error = errno;
+#ifdef RENAME_NOREPLACE
+    // File systems without hard links may still move without replacing.
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        return errno;
+    }
+#endif
+    return error;
+}
+
 }  // namespace
 
 bool Files::Exists(const fs::path& path) {
@@ -178,6 +262,8 @@ IoResult<std::vector<std::string>> Files::List(const fs::path& folder, std::stri
         std::error_code typeEc;
         if (!it->is_regular_file(typeEc)) continue;
         std::string name = it->path().filename().string();
+        // A temporary is never a file of its own, even one a live writer is still writing.
+        if (ParseTemporaryName(name)) continue;
         if (Matches(name, pattern)) result.value.push_back(it->path().generic_string());
     }
     if (ec) {
@@ -252,41 +338,15 @@ IoResult<std::string> Files::ReadText(const fs::path& path, std::uint64_t maxByt
 IoStatus Files::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
     if (path.filename().empty()) return IoStatus::Failure(IoCode::InvalidName, Describe(path, "no file name"));
     const fs::path folder = path.parent_path();
-    // Dot-prefixed and with its own suffix, so a listing by extension never picks up a leftover.
-    const std::string tempName = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(tempCounter.fetch_add(1)) + ".tmp";
-    const fs::path temp = folder / tempName;
-    // Registered before the file exists, so a sweep can never see it unregistered while live.
-    const LiveTemporary live(tempName);
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoFailure(path, "creating the temporary file", errno);
-    bool written = WriteAll(fd, data);
-    int writeErrno = errno;
-    bool synced = written && ::fsync(fd) == 0;
-    int syncErrno = errno;
-    bool closed = ::close(fd) == 0;
-    if (!written || !synced || !closed) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return IoStatus::Failure(IoCode::IoError,
-                                 Describe(path, std::string("writing the temporary file failed: ") +
-                                                    std::strerror(!written ? writeErrno : syncErrno)));
-    }
-    BeforeRenameHook hook;
-    {
-        std::lock_guard lock(hookMutex);
-        hook = beforeRenameHook;
-    }
-    if (hook) hook(path, data);
-    if (failBeforeRename.load()) {
-        return IoStatus::Failure(IoCode::IoError, Describe(path, "interrupted before the rename"));
-    }
+    LiveTemporary live;
+    IoResult<fs::path> temp = WriteTemporary(path, data, live);
+    if (!temp.Ok()) return temp.status;
+    if (IoStatus interrupted = BeforeRename(path, data); !interrupted.Ok()) return interrupted;
     std::error_code ec;
-    fs::rename(temp, path, ec);
+    fs::rename(temp.value, path, ec);
     if (ec) {
         std::error_code ignored;
-        fs::remove(temp, ignored);
+        fs::remove(temp.value, ignored);
         return IoStatus::Failure(IoCode::IoError, Describe(path, "cannot replace: " + ec.message()));
     }
     SyncFolder(folder);
@@ -298,20 +358,20 @@ IoStatus Files::WriteTextAtomic(const fs::path& path, std::string_view text) {
 }
 
 IoStatus Files::CreateExclusive(const fs::path& path, std::span<const std::uint8_t> data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) return IoStatus::Failure(IoCode::AlreadyExists, Describe(path, "already exists"));
-        return ErrnoFailure(path, "creating", errno);
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        // A half-written reservation would look like a real file later; take it back.
-        std::error_code ignored;
-        fs::remove(path, ignored);
-        return ErrnoFailure(path, "writing", error);
-    }
+    if (path.filename().empty()) return IoStatus::Failure(IoCode::InvalidName, Describe(path, "no file name"));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) return IoStatus::Failure(IoCode::AlreadyExists, Describe(path, "already exists"));
+    const fs::path folder = path.parent_path();
+    LiveTemporary live;
+    IoResult<fs::path> temp = WriteTemporary(path, data, live);
+    if (!temp.Ok()) return temp.status;
+    if (IoStatus interrupted = BeforeRename(path, data); !interrupted.Ok()) return interrupted;
+    const int error = MoveIfFree(temp.value, path);
+    std::error_code ignored;
+    fs::remove(temp.value, ignored);  // gone already when moved by rename; a second name when linked
+    if (error == EEXIST) return IoStatus::Failure(IoCode::AlreadyExists, Describe(path, "already exists"));
+    if (error != 0) return ErrnoFailure(path, "creating", error);
+    SyncFolder(folder);
     return IoStatus::Success();
 }
 
@@ -362,6 +422,11 @@ bool Files::IsSafeFileName(std::string_view name) {
 }
 
 void Files::SetFailBeforeRenameForTesting(bool fail) { failBeforeRename.store(fail); }
+
+void Files::SetKillDuringNextWriteForTesting(std::string pattern) {
+    std::lock_guard lock(killMutex);
+    killPattern = std::move(pattern);
+}
 
 void Files::SetBeforeRenameHookForTesting(BeforeRenameHook hook) {
     std::lock_guard lock(hookMutex);

@@ -21,8 +21,9 @@ public:
     [[nodiscard]] static IoStatus CreateDirectories(const std::filesystem::path& folder);
 
     // Full paths ('/'-separated) of the regular files in `folder` whose names match `pattern`
-    // ('*' any run, '?' one character), sorted by name. A missing folder is NotFound. Opening the
-    // folder this way also sweeps its leftover temporary files (see SweepTemporaries).
+    // ('*' any run, '?' one character), sorted by name. A missing folder is NotFound. Temporary
+    // files of atomic writes are never listed, whatever the pattern. Opening the folder this way
+    // also sweeps its leftover temporary files (see SweepTemporaries).
     static IoResult<std::vector<std::string>> List(const std::filesystem::path& folder, std::string_view pattern);
     // Deletes a file; NotFound when there was none.
     [[nodiscard]] static IoStatus Delete(const std::filesystem::path& path);
@@ -40,7 +41,9 @@ public:
     [[nodiscard]] static IoStatus WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 
     // Creates the file with this content only when no file of that name exists (AlreadyExists
-    // otherwise), so two writers can never claim the same name.
+    // otherwise, and the existing file is untouched), so two writers can never claim the same
+    // name. The content goes to a temporary file as in WriteAtomic, flushed, and is then linked
+    // under the name only if it is free: a kill at any moment leaves the whole file or none.
     [[nodiscard]] static IoStatus CreateExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
     // Removes the temporaries that interrupted atomic writes left in `folder` (only those of the
@@ -56,11 +59,15 @@ public:
     // no "..", no drive prefix ("C:"), no NUL.
     static bool IsSafeFileName(std::string_view name);
 
-    // Test seam: while set, WriteAtomic stops after writing its temporary file, as a process
-    // killed just before the rename would, and reports an IoError.
+    // Test seam: while set, WriteAtomic and CreateExclusive stop after writing their temporary
+    // file, as a process killed just before the rename would, and report an IoError.
     static void SetFailBeforeRenameForTesting(bool fail);
+    // Test seam: the next WriteAtomic or CreateExclusive whose file name matches `pattern` (as in
+    // List) kills this process with SIGKILL once half its bytes are in its temporary file. Empty
+    // disarms. Only for a forked child that a test is willing to lose.
+    static void SetKillDuringNextWriteForTesting(std::string pattern);
     // Test seam: called on the writing thread once the temporary file is complete, just before
-    // the rename, with the target and the data; lets a test hold a write in flight.
+    // the rename (or the link of CreateExclusive), with the target and the data; lets a test hold a write in flight.
     using BeforeRenameHook = std::function<void(const std::filesystem::path& target, std::span<const std::uint8_t> data)>;
     static void SetBeforeRenameHookForTesting(BeforeRenameHook hook);
 };

@@ -173,6 +173,24 @@ TEST_F(AsyncFilesTest, CompletionRunsOnTheMainThreadOnlyWhenTheQueueIsDrained) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+// Requests on one name run in order, so the first create is the one that claims it.
+TEST_F(AsyncFilesTest, ExclusiveCreateReportsWrittenNameTakenOrTheError) {
+    const auto file = folder / "Save1.sav";
+    auto bytes = [](std::string_view text) { return engine::Bytes(text.begin(), text.end()); };
+    std::vector<IoStatus> statuses(3, IoStatus::Failure(IoCode::IoError, "not run"));
+    AsyncFiles::CreateExclusive(file, bytes("first"), [&](IoStatus s) { statuses[0] = s; });
+    AsyncFiles::CreateExclusive(file, bytes("second"), [&](IoStatus s) { statuses[1] = s; });
+    AsyncFiles::CreateExclusive(folder / "missing" / "Save1.sav", bytes("x"), [&](IoStatus s) { statuses[2] = s; });
+    Settle();
+
+    EXPECT_EQ(statuses[0].code, IoCode::Ok) << statuses[0].message;
+    EXPECT_EQ(statuses[1].code, IoCode::AlreadyExists);
+    EXPECT_EQ(statuses[2].code, IoCode::NotFound);
+    EXPECT_NE(statuses[2].message.find("missing/Save1.sav"), std::string::npos) << statuses[2].message;
+    EXPECT_EQ(TempFolder::ReadRaw(file), "first");
+    EXPECT_EQ(folder.EntryCount(), 1);
+}
+
 TEST_F(AsyncFilesTest, CreateDirectoriesThenListSeeEachOther) {
     const auto saves = folder / "Data" / "SavedGame";
     IoStatus made = IoStatus::Failure(IoCode::IoError, "not run");

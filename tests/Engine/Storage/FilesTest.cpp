@@ -8,8 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,9 +57,26 @@ TEST(FileNameValidator, RefusesEmbeddedNul) {
     EXPECT_FALSE(Files::IsSafeFileName(std::string_view("ok\0/../x", 8)));
 }
 
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// Names of the folder's temporary files of writes to `fileName`.
+std::vector<std::string> TemporariesOf(const std::filesystem::path& folder, const std::string& fileName) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("." + fileName + ".") && name.ends_with(".tmp")) found.push_back(name);
+    }
+    return found;
+}
+
 class FilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { Files::SetFailBeforeRenameForTesting(false); }
+    void TearDown() override {
+        Files::SetFailBeforeRenameForTesting(false);
+        Files::SetBeforeRenameHookForTesting({});
+    }
     TempFolder folder;
 };
 
@@ -128,6 +151,173 @@ TEST_F(FilesTest, ExclusiveCreateNeverOverwrites) {
     EXPECT_EQ(second.code, IoCode::AlreadyExists);
     EXPECT_EQ(TempFolder::ReadRaw(file), "first");
 }
+
+TEST_F(FilesTest, ExclusiveCreateOfAFreeNameWritesTheWholeFileAndLeavesNoTemporary) {
+    const auto file = folder / "Save1.sav";
+    const std::string content(100000, 's');
+    ASSERT_TRUE(Files::CreateExclusive(file, AsBytes(content)));
+    EXPECT_EQ(TempFolder::ReadRaw(file), content);
+    EXPECT_EQ(folder.EntryCount(), 1);  // the temporary's second name is gone
+
+    ASSERT_TRUE(Files::CreateExclusive(folder / "Empty.sav", {}));
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "Empty.sav"), "");
+}
+
+TEST_F(FilesTest, ExclusiveCreateOfATakenNameChangesNothing) {
+    TempFolder::WriteRaw(folder / "Save1.sav", "earlier save");
+    std::filesystem::create_directory(folder / "Save2.sav");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "Save3.sav");
+    const int before = folder.EntryCount();
+    for (const char* name : {"Save1.sav", "Save2.sav", "Save3.sav"}) {
+        auto status = Files::CreateExclusive(folder / name, AsBytes("new save"));
+        EXPECT_EQ(status.code, IoCode::AlreadyExists) << name << ": " << status.message;
+        EXPECT_NE(status.message.find(name), std::string::npos);
+    }
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "Save1.sav"), "earlier save");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));  // not written through the link
+    EXPECT_EQ(folder.EntryCount(), before);
+
+    EXPECT_EQ(Files::CreateExclusive(folder / "no" / "folder.sav", AsBytes("x")).code, IoCode::NotFound);
+    EXPECT_EQ(Files::CreateExclusive(folder / "", AsBytes("x")).code, IoCode::InvalidName);
+    EXPECT_EQ(folder.EntryCount(), before);
+}
+
+// Every writer has its whole temporary on disk before any of them claims the name, so the claim
+// itself is what decides.
+TEST_F(FilesTest, ConcurrentExclusiveCreatesOfOneNameHaveExactlyOneWinner) {
+    constexpr int Writers = 6;
+    const auto file = folder / "Save1.sav";
+    std::latch allWritten(Writers);
+    Files::SetBeforeRenameHookForTesting(
+        [&](const std::filesystem::path&, std::span<const std::uint8_t>) { allWritten.arrive_and_wait(); });
+    std::vector<IoCode> codes(Writers, IoCode::IoError);
+    std::vector<std::string> contents;
+    for (int i = 0; i < Writers; ++i) contents.push_back(std::string(50000, static_cast<char>('a' + i)));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Writers; ++i)
+        threads.emplace_back([&, i] { codes[i] = Files::CreateExclusive(file, AsBytes(contents[i])).code; });
+    for (auto& t : threads) t.join();
+
+    int winner = -1;
+    for (int i = 0; i < Writers; ++i) {
+        if (codes[i] == IoCode::Ok) {
+            EXPECT_EQ(winner, -1) << "two writers won";
+            winner = i;
+        } else {
+            EXPECT_EQ(codes[i], IoCode::AlreadyExists) << "writer " << i;
+        }
+    }
+    ASSERT_NE(winner, -1);
+    EXPECT_EQ(TempFolder::ReadRaw(file), contents[winner]);
+    EXPECT_EQ(folder.EntryCount(), 1);
+}
+
+TEST_F(FilesTest, AnInterruptedExclusiveCreateLeavesTheNameFree) {
+    const auto file = folder / "Save1.sav";
+    Files::SetFailBeforeRenameForTesting(true);
+    EXPECT_EQ(Files::CreateExclusive(file, AsBytes("half")).code, IoCode::IoError);
+    Files::SetFailBeforeRenameForTesting(false);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(TemporariesOf(folder.Path(), "Save1.sav").size(), 1u);
+
+    ASSERT_TRUE(Files::CreateExclusive(file, AsBytes("whole")));
+    EXPECT_EQ(TempFolder::ReadRaw(file), "whole");
+}
+
+// Pids come round again, so an earlier process may have left a temporary under exactly the name
+// this one picks next.
+TEST_F(FilesTest, ALeftoverUnderTheNextTemporaryNameDoesNotBlockAWrite) {
+    std::string seen;
+    Files::SetBeforeRenameHookForTesting([&](const std::filesystem::path&, std::span<const std::uint8_t>) {
+        seen = TemporariesOf(folder.Path(), "Save1.sav").at(0);
+    });
+    ASSERT_TRUE(Files::WriteTextAtomic(folder / "Save1.sav", "probe"));
+    Files::SetBeforeRenameHookForTesting({});
+    ASSERT_TRUE(Files::Delete(folder / "Save1.sav"));
+    // ".Save1.sav.<pid>-<n>.tmp": plant the next few n.
+    const std::size_t dash = seen.rfind('-');
+    const std::string stem = seen.substr(0, dash + 1);
+    const unsigned long n = std::stoul(seen.substr(dash + 1));
+    for (unsigned long next = n + 1; next <= n + 3; ++next)
+        TempFolder::WriteRaw(folder / (stem + std::to_string(next) + ".tmp"), "leftover");
+
+    auto created = Files::CreateExclusive(folder / "Save1.sav", AsBytes("new save"));
+    ASSERT_TRUE(created) << created.message;
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "Save1.sav"), "new save");
+}
+
+TEST_F(FilesTest, ListingsNeverShowATemporaryEvenOfALiveWriter) {
+    const std::string live = ".Save2.sav." + std::to_string(::getppid()) + "-0.tmp";
+    TempFolder::WriteRaw(folder / live, "being written");
+    TempFolder::WriteRaw(folder / "Save1.sav", "x");
+    for (const char* pattern : {"*", ".*", "*.tmp", "*Save2*"}) {
+        auto listed = Files::List(folder.Path(), pattern);
+        ASSERT_TRUE(listed.Ok());
+        for (const auto& path : listed.value) EXPECT_NE(path, (folder / live).generic_string()) << pattern;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / live));  // a running writer's file is not swept
+}
+
+struct KillCase {
+    const char* name;
+    bool create;  // a new save by exclusive create, else a replace of the preferences
+};
+
+class FilesKillTest : public ::testing::TestWithParam<KillCase> {
+protected:
+    TempFolder folder;
+};
+
+// The child dies mid-write as a phone killing the app would; the parent checks what is left.
+TEST_P(FilesKillTest, AKillHalfwayThroughAWriteLeavesEveryEarlierFileAsItWas) {
+    const KillCase& c = GetParam();
+    const std::string earlierSave = "earlier save \x01\x02";
+    const std::string oldPrefs = "{\"volume\": 1}";
+    TempFolder::WriteRaw(folder / "Save1.sav", earlierSave);
+    TempFolder::WriteRaw(folder / "prefs.json", oldPrefs);
+    const std::string target = c.create ? "Save2.sav" : "prefs.json";
+    const std::string content(10000, 'n');
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Files::SetKillDuringNextWriteForTesting(c.create ? "Save*.sav" : "prefs.*");
+        // A write the pattern does not match goes through.
+        if (!Files::WriteTextAtomic(folder / "notes.txt", "notes")) ::_exit(2);
+        const auto path = folder / target;
+        if (c.create) (void)Files::CreateExclusive(path, AsBytes(content));
+        else (void)Files::WriteTextAtomic(path, content);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed; exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "notes.txt"), "notes");
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "Save1.sav"), earlierSave);
+    EXPECT_EQ(TempFolder::ReadRaw(folder / "prefs.json"), oldPrefs);
+    EXPECT_FALSE(c.create && std::filesystem::exists(folder / "Save2.sav"));
+    const auto leftovers = TemporariesOf(folder.Path(), target);
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(folder / leftovers[0]), content.size() / 2);
+
+    auto listed = Files::List(folder.Path(), "*");
+    ASSERT_TRUE(listed.Ok());
+    const std::vector<std::string> expected = {(folder / "Save1.sav").generic_string(),
+                                               (folder / "notes.txt").generic_string(),
+                                               (folder / "prefs.json").generic_string()};
+    EXPECT_EQ(listed.value, expected);
+
+    const auto path = folder / target;
+    ASSERT_TRUE(c.create ? Files::CreateExclusive(path, AsBytes(content)) : Files::WriteTextAtomic(path, content));
+    EXPECT_EQ(TempFolder::ReadRaw(path), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FilesKillTest,
+                         ::testing::Values(KillCase{"NewSave", true}, KillCase{"PreferencesReplace", false}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, ListMatchesThePatternOnFilesOnlySortedByName) {
     for (const char* name : {"Save2.sav", "Save1.sav", "notes.txt", "Save3.sav.bak", ".Save4.sav.1-0.tmp"})
