@@ -15,6 +15,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Physics/Terrain.h"
+#include "Engine/Physics/WaterVolume.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ void RegisterPhysicsTypes() {
     r.Add<Rigidbody>("Rigidbody");
     r.Add<ConeTwistJoint>("ConeTwistJoint");
     r.Add<HingeJoint>("HingeJoint");
+    r.Add<WaterVolume>("WaterVolume");
 }
 
 void InstallPhysics() {

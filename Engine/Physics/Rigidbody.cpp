@@ -43,6 +43,23 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     }
 }
 
+void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) return;
+    const Vector3 centre = transform().position();
+    const float distance = (centre - position).Magnitude();
+    if (!std::isfinite(distance)) return;
+    float magnitude = force;
+    if (radius > 0) {
+        if (distance >= radius) return;
+        magnitude = force * (1 - distance / radius);
+    }
+    Vector3 away = centre - (position - Vector3::Up() * upwardsModifier);
+    // A body at the push's origin has no direction to go.
+    if (away.SqrMagnitude() < 1e-12f) return;
+    AddForce(away.Normalized() * magnitude, mode);
+}
+
 bool Rigidbody::freezeRotation() const {
     int c = static_cast<int>(constraints), r = static_cast<int>(RigidbodyConstraints::FreezeRotation);
     return (c & r) == r;

@@ -60,6 +60,12 @@ public:
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
     // World axes. Force and Impulse go through the inertia; Acceleration and VelocityChange do not.
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    // Pushes the body away from `position`, through its centre of mass (no turn): the force falls
+    // off linearly from `force` at the centre to nothing at `radius`, measured from `position`;
+    // a radius of 0 or less pushes with the whole force at any distance. The push starts from a
+    // point `upwardsModifier` below `position`, so a positive modifier lifts the body as well.
+    void AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -64,6 +64,8 @@ void ParticleSystem::StopSelf(StopBehavior behavior) {
 void ParticleSystem::ClearSelf() {
     batches_.clear();
     alive_ = 0;
+    // Nothing left and nothing to come: stopped now, not at the next frame.
+    if (!emitting_) playing_ = false;
 }
 
 void ParticleSystem::Simulate(float delta) {

@@ -31,7 +31,7 @@ public:
     // Play and stop go to the systems below too unless `withChildren` is false.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
-    // Kills the particles alive; emission goes on.
+    // Kills the particles alive; emission goes on, and a system that no longer emits stops.
     void Clear(bool withChildren = true);
 
     bool isPlaying() const { return playing_; }

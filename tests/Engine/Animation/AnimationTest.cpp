@@ -85,6 +85,7 @@ struct WrapCase {
     int frames;  // of 0.25 s
     bool playing;
     float x;
+    float speed = 1;  // the clip's own
 };
 
 class AnimationWrapTest : public AnimationTest, public ::testing::WithParamInterface<WrapCase> {};
@@ -95,6 +96,7 @@ TEST_P(AnimationWrapTest, TimePastTheEndFollowsTheWrapMode) {
     auto* a = Player();
     a->wrapMode = c.playerMode;
     a->AddClip(Clip(c.clipMode), "Bob");
+    (*a)["Bob"]->speed = c.speed;
     ASSERT_TRUE(a->Play("Bob"));
     Step(c.frames);
     EXPECT_EQ(a->IsPlaying("Bob"), c.playing);
@@ -112,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"ClipModeWinsOverThePlayer", WrapMode::Once, WrapMode::Loop, 5, false, 1},
                       WrapCase{"PingPongRunsBack", WrapMode::PingPong, WrapMode::Default, 5, true, 0.75f},
                       WrapCase{"PingPongTurnsAgain", WrapMode::PingPong, WrapMode::Default, 9, true, 0.25f},
-                      WrapCase{"ClampForeverHoldsAndPlays", WrapMode::ClampForever, WrapMode::Default, 7, true, 1}),
+                      WrapCase{"ClampForeverHoldsAndPlays", WrapMode::ClampForever, WrapMode::Default, 7, true, 1},
+                      WrapCase{"OnceAtHalfSpeedIsStillMidway", WrapMode::Once, WrapMode::Default, 4, true, 0.5f, 0.5f},
+                      WrapCase{"OnceAtDoubleSpeedEndsEarly", WrapMode::Once, WrapMode::Default, 2, false, 1, 2},
+                      WrapCase{"OnceBackwardsEndsAtOnce", WrapMode::Once, WrapMode::Default, 1, false, 0, -1},
+                      WrapCase{"LoopAtDoubleSpeed", WrapMode::Loop, WrapMode::Default, 3, true, 0.5f, 2},
+                      WrapCase{"LoopBackwardsWrapsToTheEnd", WrapMode::Loop, WrapMode::Default, 1, true, 0.75f, -1},
+                      WrapCase{"PingPongAtDoubleSpeed", WrapMode::PingPong, WrapMode::Default, 3, true, 0.5f, 2},
+                      WrapCase{"ClampForeverAtDoubleSpeed", WrapMode::ClampForever, WrapMode::Default, 3, true, 1, 2}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationTest, SettingThePlayersWrapModeSetsEveryClip) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -189,5 +190,51 @@ TEST_F(PhysicsBodyTest, FrozenRotationHoldsUnderAnOffCentreImpulseAndSwitchesInP
     StepSeconds(0.5);
     EXPECT_GT(engine::Quaternion::Angle(held, spinner->transform().rotation()), 5.0f);
 }
+
+// The body sits at `offset` from the blast; power 8 throughout.
+struct ExplosionCase {
+    const char* name;
+    Vector3 offset;
+    float radius;
+    float upwardsModifier;
+    engine::ForceMode mode;
+    float mass;
+    Vector3 expected;  // velocity after one step
+};
+
+class ExplosionForceTest : public physicstest::PhysicsTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(ExplosionForceTest, PushFallsOffWithDistanceAndLiftsByTheModifier) {
+    const ExplosionCase& c = GetParam();
+    NewScene();
+    engine::Runtime::Get().activeScene()->settings.gravity = {0, 0, 0};
+    const Vector3 at{3, 2, 1};
+    auto* rb = Box("Piece", at, {0.2f, 0.2f, 0.2f})->gameObject().AddComponent<engine::Rigidbody>();
+    rb->mass = c.mass;
+    rb->AddExplosionForce(8, at - c.offset, c.radius, c.upwardsModifier, c.mode);
+    engine::Runtime::Get().Frame(0.02f);
+    EXPECT_NEAR(rb->velocity().x, c.expected.x, 1e-3);
+    EXPECT_NEAR(rb->velocity().y, c.expected.y, 1e-3);
+    EXPECT_NEAR(rb->velocity().z, c.expected.z, 1e-3);
+    EXPECT_NEAR(rb->angularVelocity().Magnitude(), 0, 1e-5) << "pushed through its centre of mass";
+}
+
+constexpr float Diagonal = 2.8284271f;  // 4 along (1, 1, 0) normalised
+using Mode = engine::ForceMode;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExplosionForceTest,
+    ::testing::Values(ExplosionCase{"FallsOffLinearlyWithinTheRadius", {1, 0, 0}, 4, 0, Mode::VelocityChange, 1, {6, 0, 0}},
+                      ExplosionCase{"NothingAtTheRadius", {0, 0, -4}, 4, 0, Mode::VelocityChange, 1, {0, 0, 0}},
+                      ExplosionCase{"NothingBeyondTheRadius", {0, 5, 0}, 4, 0, Mode::VelocityChange, 1, {0, 0, 0}},
+                      ExplosionCase{"NoRadiusPushesWithTheWholeForce", {0, 0, 10}, 0, 0, Mode::VelocityChange, 1, {0, 0, 8}},
+                      ExplosionCase{"ModifierPushesFromBelowTheCentre", {1, 0, 0}, 2, 1, Mode::VelocityChange, 1,
+                                    {Diagonal, Diagonal, 0}},
+                      ExplosionCase{"ABodyAtTheCentreIsLiftedByTheModifier", {0, 0, 0}, 1, 1.5f, Mode::VelocityChange, 1,
+                                    {0, 8, 0}},
+                      ExplosionCase{"ABodyAtTheCentreWithoutModifierStaysPut", {0, 0, 0}, 1, 0, Mode::VelocityChange, 1,
+                                    {0, 0, 0}},
+                      ExplosionCase{"ImpulseGoesThroughTheMass", {1, 0, 0}, 4, 0, Mode::Impulse, 2, {3, 0, 0}},
+                      ExplosionCase{"ForceActsOverTheStep", {1, 0, 0}, 4, 0, Mode::Force, 2, {6 / 2.0f * 0.02f, 0, 0}}),
+    [](const ::testing::TestParamInfo<ExplosionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

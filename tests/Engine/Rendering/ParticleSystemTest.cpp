@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -163,5 +164,51 @@ TEST_F(ParticleSystemTest, TemplatesFromDataPlayAndStopWithOrWithoutChildren) {
     EXPECT_FALSE(splash->isEmitting());
     EXPECT_TRUE(splash->isPlaying());
 }
+
+// Calls on a system of 4 particles a second living 1 s, in frames of 0.25 s: one particle a frame.
+// p Play, s a frame, e stop emitting, c stop and clear, x clear.
+struct StateCase {
+    const char* name;
+    const char* calls;
+    bool playing;
+    bool emitting;
+    int particles;
+};
+
+class ParticleStateTest : public ParticleSystemTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ParticleStateTest, PlayingAndEmittingAgreeWithTheParticlesLeft) {
+    const StateCase& c = GetParam();
+    auto* p = System(4, 1);
+    for (const char* call = c.calls; *call; ++call) {
+        switch (*call) {
+            case 'p': p->Play(); break;
+            case 's': Step(); break;
+            case 'e': p->Stop(true, Stop::StopEmitting); break;
+            case 'c': p->Stop(true, Stop::StopEmittingAndClear); break;
+            case 'x': p->Clear(); break;
+            default: FAIL() << "unknown call " << *call;
+        }
+    }
+    EXPECT_EQ(p->isPlaying(), c.playing);
+    EXPECT_EQ(p->isStopped(), !c.playing);
+    EXPECT_EQ(p->isEmitting(), c.emitting);
+    EXPECT_EQ(p->particleCount(), c.particles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ParticleStateTest,
+    ::testing::Values(StateCase{"NeverPlayed", "", false, false, 0},
+                      StateCase{"StopWithoutPlaying", "e", false, false, 0},
+                      StateCase{"Playing", "pss", true, true, 2},
+                      StateCase{"StopEmittingKeepsTheParticlesPlaying", "psse", true, false, 2},
+                      StateCase{"StopEmittingPlaysWhileOneIsLeft", "pssesss", true, false, 1},
+                      StateCase{"StopEmittingEndsWithTheLastParticle", "pssessss", false, false, 0},
+                      StateCase{"StopEmittingWithNothingAliveStopsAtOnce", "pe", false, false, 0},
+                      StateCase{"StopAndClearEndsAtOnce", "pssc", false, false, 0},
+                      StateCase{"ClearWhileEmittingKeepsPlaying", "pssx", true, true, 0},
+                      StateCase{"ClearAfterStopEmittingStopsAtOnce", "pssex", false, false, 0},
+                      StateCase{"PlayAfterStopEmittingEmitsBesideTheOldOnes", "psseps", true, true, 3}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
