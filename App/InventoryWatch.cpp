@@ -4,6 +4,7 @@
 #include "Core/Base/UI/Inventory/ContainerItem.h"
 #include "Core/Base/UI/Inventory/Inventory.h"
 #include "Core/Base/UI/Inventory/InventoryContex.h"
+#include "Core/Base/UI/Inventory/InventoryItemData.h"
 #include "Core/Base/UI/Inventory/ItemsContainer.h"
 
 #include "Engine/Core/GameObject.h"
@@ -14,17 +15,13 @@
 namespace {
 
 using Vorlun::Systems::Inventory;
-using Vorlun::Systems::Item;
-using Vorlun::Systems::ItemType;
 
 std::string Join(const std::string& head, const std::string& item) { return head.empty() ? item : head + ", " + item; }
 
-// As the item widget draws it: weapons and bullets always show their amount, others from 2 up.
 std::string StackText(const Inventory::Stack& stack) {
-    std::string text = stack.item ? stack.item->Title : stack.itemTitle;
-    const bool always = stack.item && (stack.item->ItemType == ItemType::Weapon || stack.item->ItemType == ItemType::Bullets);
-    if (always || stack.itemAmount >= 2) text += " " + std::to_string(stack.itemAmount);
-    return text;
+    if (!stack.item) return stack.itemTitle;
+    const std::string amount = Vorlun::UI::InventoryItemData::AmountText(*stack.item, stack.itemAmount).value_or("");
+    return amount.empty() ? stack.item->Title : stack.item->Title + " " + amount;
 }
 
 std::string ButtonLabel(const Vorlun::UI::InventoryContex& button) {
@@ -33,16 +30,9 @@ std::string ButtonLabel(const Vorlun::UI::InventoryContex& button) {
     return button.gameObject().name();
 }
 
-// As the container row draws it.
 std::string RowText(const Vorlun::UI::ContainerItem& row) {
-    if (!row.item) return {};
-    std::string text = row.item->Title;
-    if (row.item->Toggles && row.item->Toggles->bagDescription && row.customData &&
-        row.customData->Exist(Inventory::ITEM_VALUE))
-        text += " (" + Vorlun::UI::ItemData::TextForm((*row.customData)[Inventory::ITEM_VALUE]) + ")";
-    if (row.amount > 1) text += row.item->ItemType == ItemType::Weapon ? " " + std::to_string(row.amount)
-                                                                        : " x" + std::to_string(row.amount);
-    return text;
+    const std::string count = row.CountText();
+    return count.empty() ? row.TitleText() : row.TitleText() + " " + count;
 }
 
 std::string Fill(std::string text, const std::string& token, const std::string& value) {

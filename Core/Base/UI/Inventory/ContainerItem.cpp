@@ -60,24 +60,28 @@ void ContainerItem::OnStart() {
     fadeColor = NormalColor;
 }
 
+std::string ContainerItem::TitleText() const {
+    if (!item) return {};
+    std::string text = item->Title;
+    if (item->Toggles && item->Toggles->bagDescription && customData && customData->Exist(Systems::Inventory::ITEM_VALUE))
+        text += " (" + ItemData::TextForm((*customData)[Systems::Inventory::ITEM_VALUE]) + ")";
+    return text;
+}
+
+std::string ContainerItem::CountText() const {
+    if (!item || amount <= 1) return {};
+    if (item->ItemType == Systems::ItemType::Weapon) return std::to_string(amount);
+    return "x" + std::to_string(amount);
+}
+
 void ContainerItem::OnFrame() {
     if (item) {
         if (engine::Image* sprite = ItemSprite.Get()) {
             sprite->sprite = item->ItemSprite;
             sprite->SetEnabled(sprite->sprite != nullptr);
         }
-        if (engine::Text* title = ItemTitle.Get()) {
-            std::string text = item->Title;
-            if (item->Toggles && item->Toggles->bagDescription && customData &&
-                customData->Exist(Systems::Inventory::ITEM_VALUE))
-                text += " (" + ItemData::TextForm((*customData)[Systems::Inventory::ITEM_VALUE]) + ")";
-            title->SetText(std::move(text));
-        }
-        if (engine::Text* count = ItemCount.Get()) {
-            if (amount <= 1) count->SetText("");
-            else if (item->ItemType == Systems::ItemType::Weapon) count->SetText(std::to_string(amount));
-            else count->SetText("x" + std::to_string(amount));
-        }
+        if (engine::Text* title = ItemTitle.Get()) title->SetText(TitleText());
+        if (engine::Text* count = ItemCount.Get()) count->SetText(CountText());
     }
     engine::Image* image = background.Get();
     if (!image || SquaredDistance(image->color, fadeColor) < SameColor) return;

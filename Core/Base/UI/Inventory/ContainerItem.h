@@ -7,6 +7,7 @@
 #include "Engine/UI/EventHandlers.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Image;
@@ -47,6 +48,9 @@ public:
     void Select();
     void Deselect();
     bool IsSelected() const { return hold; }
+    // What the row shows: the title ("{0} ({1})" with a bag description's value) and the count.
+    std::string TitleText() const;
+    std::string CountText() const;
 
     void OnPointerClick(engine::PointerEventData& data) override;
     void OnPointerEnter(engine::PointerEventData& data) override;

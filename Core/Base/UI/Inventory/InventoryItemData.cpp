@@ -6,6 +6,8 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 
+#include <optional>
+
 #include <string>
 
 namespace Vorlun::UI {
@@ -65,15 +67,15 @@ void InventoryItemData::OnFrame() {
     textAmount = SlotAmountText(gameObject());
     engine::Text* text = textAmount.Get();
     if (!text || !model || !model->item) return;
-    const Systems::ItemType type = model->item->ItemType;
-    const int amount = model->itemAmount;
-    if (type == Systems::ItemType::Weapon || type == Systems::ItemType::Bullets) {
-        SetTextIfChanged(*text, std::to_string(amount));
-    } else if (amount >= 2) {
-        SetTextIfChanged(*text, std::to_string(amount));
-    } else if (amount == 1) {
-        SetTextIfChanged(*text, "");
-    }
+    if (std::optional<std::string> shown = AmountText(*model->item, model->itemAmount))
+        SetTextIfChanged(*text, *shown);
+}
+
+std::optional<std::string> InventoryItemData::AmountText(const Systems::Item& item, int amount) {
+    if (item.ItemType == Systems::ItemType::Weapon || item.ItemType == Systems::ItemType::Bullets || amount >= 2)
+        return std::to_string(amount);
+    if (amount == 1) return std::string();
+    return std::nullopt;
 }
 
 void InventoryItemData::OnBeginDrag(engine::PointerEventData& /*data*/) {

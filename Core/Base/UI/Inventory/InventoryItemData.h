@@ -8,6 +8,8 @@
 #include "Engine/UI/EventHandlers.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 class Image;
@@ -41,6 +43,9 @@ public:
     std::shared_ptr<ItemData> data() const { return model ? model->data : nullptr; }
 
     void InitializeData();
+    // The slot's amount text for a stack: weapons and bullets always, others from 2 up, none at 1;
+    // below 1 the text is left as it was (none).
+    static std::optional<std::string> AmountText(const Systems::Item& item, int amount);
 
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
