@@ -3,13 +3,20 @@
 #include "Brisel/BriselTypes.h"
 #include "Core/Base/ArmsItems/Item/LightItemTypes.h"
 #include "Core/Base/ArmsItems/Weapon/WeaponTypes.h"
+#include "Core/Base/DragRigidbody/DragTypes.h"
+#include "Core/Base/Interact/ExamineTypes.h"
+#include "Core/Base/Interact/InteractTypes.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
+#include "Core/Base/Managers/Json/JsonTypes.h"
+#include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
 #include "Core/Base/Player/PlayerLookTypes.h"
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/Misc/MiscTypes.h"
+#include "Core/Base/SceneManagment/SceneManagmentTypes.h"
+#include "Core/Base/Triggers/TriggerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 #include "Core/Base/UI/Inventory/InventoryTypes.h"
 #include "Core/Scriptables/SurfaceTypes.h"
@@ -33,4 +40,11 @@ void RegisterGameTypes() {
     RegisterWeaponTypes();
     RegisterLightItemTypes();
     RegisterMiscTypes();
+    RegisterSaveLoadTypes();
+    RegisterJsonTypes();
+    RegisterSceneManagmentTypes();
+    RegisterInteractTypes();
+    RegisterExamineTypes();
+    RegisterDragTypes();
+    RegisterTriggerTypes();
 }

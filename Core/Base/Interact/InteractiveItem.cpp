@@ -23,6 +23,27 @@ void InteractiveItem::EnableObject() {
         for (engine::GameObject* child : object.children()) child->SetActive(true);
 }
 
+// Placeholder bodies until world items land.
+void InteractiveItem::UseObject() {}
+
+void InteractiveItem::DisableObject() {
+    engine::GameObject& object = gameObject();
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) {
+        body->collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+        body->useGravity = false;
+        body->isKinematic = true;
+    }
+    if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(false);
+    if (auto* collider = object.GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    for (engine::GameObject* child : object.children()) child->SetActive(false);
+}
+
+void InteractiveItem::SetItemCustomData(const std::vector<ItemDataPair>& /*pairs*/) {}
+
+std::optional<nlohmann::ordered_json> InteractiveItem::OnSave() { return std::nullopt; }
+
+void InteractiveItem::OnLoad(const nlohmann::ordered_json& /*token*/) {}
+
 void InteractiveItem::OnInventoryItemUpdate() {
     if (!Inventory::HasReference()) return;
     std::shared_ptr<Item> item = Inventory::Reference->GetItem(inventoryID);

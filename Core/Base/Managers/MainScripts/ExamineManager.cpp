@@ -6,11 +6,16 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Rendering/Camera.h"
 
 namespace Vorlun::Player {
+
+bool ExamineManager::ActedThisFrame() const { return actedFrame == engine::Time::frameCount(); }
+
+void ExamineManager::CancelExamine() { isExamining = false; }
 
 void ExamineManager::ExamineObject(engine::GameObject* obj, engine::Vector3 rotation) {
     if (!obj) return;

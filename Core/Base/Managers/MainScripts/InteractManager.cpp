@@ -7,6 +7,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Math/Ray.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/UI/Image.h"
 
 namespace Vorlun::Player {
 
@@ -48,6 +49,10 @@ void InteractManager::InteractEvent(engine::GameObject* target) {
     if (Systems::Vorlun_GameManager::HasReference())
         if (Systems::Vorlun_GameManager* manager = Systems::Vorlun_GameManager::Instance()) manager->HideSprites(0);
     if (target) target->SendMessage("UseObject");
+}
+
+void InteractManager::CrosshairVisible(bool state) {
+    if (engine::Image* image = CrosshairUI.Get()) image->SetEnabled(state);
 }
 
 void InteractManager::Reflect(engine::TypeBuilder<InteractManager>& type) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 }
 
 namespace Vorlun::Player {
@@ -21,6 +22,11 @@ public:
     uint32_t cullLayers = engine::Physics::DefaultRaycastLayers;      // what the ray can hit
     uint32_t interactLayers = engine::Physics::DefaultRaycastLayers;  // what counts as interactable
     bool inUse = false;
+    // Written every frame by the drag component: whether a prop is held, and which.
+    bool isHeld = false;
+    engine::Ref<engine::GameObject> currentDragRigidbody;
+    // The HUD crosshair image; examine mode and dragging hide it while they hold the view.
+    engine::Ref<engine::Image> CrosshairUI;
 
     engine::Ref<engine::GameObject> RaycastObject;  // the object under the crosshair, or none
     bool UsePressed = false;
@@ -31,6 +37,7 @@ public:
     // Hides the prompt rows, then sends "UseObject" to every component of the target.
     void InteractEvent(engine::GameObject* target);
     bool GetInteractBool() const { return RaycastObject.IsValid(); }
+    void CrosshairVisible(bool state);
 
     void OnFrame() override;
 

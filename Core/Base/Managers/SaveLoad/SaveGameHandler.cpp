@@ -1,45 +1,54 @@
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
 
+#include "Core/Base/Managers/Json/JsonManager.h"
+#include "Core/Base/Managers/SaveLoad/ObjectReferences.h"
 #include "Core/Base/SceneManagment/UIFadePanel.h"
 
 #include "Engine/Core/GameObject.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/Core/SceneLoader.h"
-#include "Engine/Math/Quaternion.h"
-
-#include <algorithm>
+#include "Engine/Core/TypeRegistry.h"
 
 namespace Vorlun::Systems {
 
+SaveGameHandler::SaveGameHandler() = default;
+SaveGameHandler::~SaveGameHandler() = default;
+
+// Placeholder bodies until the save game lands.
+std::string SaveGameHandler::GetAttributeKey(const engine::FieldInfo& field) {
+    return field.saveKey.empty() ? field.name : field.saveKey;
+}
+
+void SaveGameHandler::SetValue(engine::Component& /*instance*/, const engine::FieldInfo& /*field*/,
+                               const nlohmann::ordered_json& /*token*/) {}
+
+std::optional<nlohmann::ordered_json> SaveGameHandler::WriteBlockValue(const SaveableDataPair& /*block*/) {
+    return std::nullopt;
+}
+
+nlohmann::ordered_json SaveGameHandler::InitializeSaveables(const std::vector<SaveableDataPair>& /*blocks*/,
+                                                            bool /*runtime*/) {
+    return nlohmann::ordered_json::object();
+}
+
+std::string SaveGameHandler::SerializationPath() const { return {}; }
+
+void SaveGameHandler::SaveSerializedData(bool /*allData*/) {}
+
 void SaveGameHandler::SaveNextSceneData(const std::string& /*scene*/) {}
 
-SaveGameHandler::SaveableType SaveGameHandler::GetSaveableType(const engine::GameObject* obj) const {
-    if (!obj) return SaveableType::None;
-    const bool constant = std::any_of(constantSaveableObjects.begin(), constantSaveableObjects.end(),
-                                      [obj](const engine::Ref<engine::GameObject>& o) { return o.Get() == obj; });
-    return constant ? SaveableType::Constant : SaveableType::None;
-}
+bool SaveGameHandler::CheckLoadState(int /*loadState*/) const { return false; }
 
-void SaveGameHandler::RemoveSaveableObject(engine::GameObject* obj, bool /*destroy*/, bool forceDestroy) {
-    // No run-time entries are kept yet, so only the forced destruction applies.
-    if (obj && forceDestroy) engine::Destroy(obj);
-}
+void SaveGameHandler::LoadSerializedData(const std::optional<nlohmann::ordered_json>& /*json*/) {}
 
-engine::GameObject* SaveGameHandler::InstantiateSaveableReference(const ObjectReference& reference,
-                                                                  engine::Vector3 position, engine::Vector3 rotation,
-                                                                  const std::string& name) {
-    if (reference.Object.empty()) return nullptr;
-    engine::GameObject* copy = engine::SceneLoader::InstantiateTemplate(reference.Object);
-    if (!copy) return nullptr;
-    copy->transform().SetPosition(position);
-    copy->transform().SetRotation(engine::Quaternion::Euler(rotation));
-    copy->SetName(name.empty() ? "RS_" + copy->name() : name);
-    return copy;
-}
+void SaveGameHandler::OnCreate() {}
+void SaveGameHandler::OnStart() {}
+void SaveGameHandler::OnDestroy() {}
 
 void SaveGameHandler::Reflect(engine::TypeBuilder<SaveGameHandler>& type) {
+    type.Field("objectReferences", &SaveGameHandler::objectReferences);
     type.Field("crossSceneSaving", &SaveGameHandler::crossSceneSaving);
+    type.Field("forceSaveLoad", &SaveGameHandler::forceSaveLoad);
     type.Field("fadeControl", &SaveGameHandler::fadeControl);
+    type.Field("constantSaveables", &SaveGameHandler::constantSaveables);
     type.Field("lastSave", &SaveGameHandler::lastSave);
 }
 

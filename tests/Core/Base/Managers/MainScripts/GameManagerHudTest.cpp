@@ -103,7 +103,7 @@ TEST_F(GameManagerHudTest, AtMostThreeQuickMessagesStayTheNewest) {
 }
 
 TEST_F(GameManagerHudTest, HintPopupSpawnsRowsOnlyForNamedActions) {
-    const std::vector<Tip> tips = {{"Use", "Pick up"}, {"?", "Shortcut"}, {"", "Nothing"}};
+    const std::vector<Tip> tips = {{"Use", "Pick up", "", false}, {"?", "Shortcut", "", false}, {"", "Nothing", "", false}};
     manager->ShowHintPopup("Press to pick up", 2, &tips);
     EXPECT_EQ(hintText->text(), "Press to pick up");
     ASSERT_EQ(manager->HintTipsList.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(GameManagerHudTest, HintPopupSpawnsRowsOnlyForNamedActions) {
 }
 
 TEST_F(GameManagerHudTest, HintRowsGoWithTheFadeOut) {
-    const std::vector<Tip> tips = {{"Use", "Pick up"}};
+    const std::vector<Tip> tips = {{"Use", "Pick up", "", false}};
     manager->ShowHintPopup("Text", 0.5f, &tips);
     ASSERT_EQ(manager->HintTipsList.size(), 1u);
     RunUntil([&] { return !Active(manager->gamePanels.HintMessagePanel); }, 60 * 10, "hint faded out");

@@ -63,7 +63,7 @@ private:
 
 TEST_F(BundledHudTest, TheHintsKeyRowsFadeWithTheHintPanel) {
     ASSERT_NE(manager, nullptr);
-    const std::vector<Vorlun::Systems::InteractiveItem::MessageTip> tips = {{"Use", "Open"}};
+    const std::vector<Vorlun::Systems::InteractiveItem::MessageTip> tips = {{"Use", "Open", "", false}};
     manager->ShowHintPopup("Open the hatch", 1, &tips);
     Step(10);
     ASSERT_EQ(manager->HintTipsList.size(), 1u);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Draggable and floating props and water volumes.
+void RegisterDragTypes();

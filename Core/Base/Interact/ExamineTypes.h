@@ -1,0 +1,4 @@
+#pragma once
+
+// Examine mode's helpers.
+void RegisterExamineTypes();

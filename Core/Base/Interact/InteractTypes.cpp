@@ -1,0 +1,6 @@
+#include "Core/Base/Interact/InteractTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterInteractTypes() {
+}

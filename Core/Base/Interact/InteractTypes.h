@@ -1,0 +1,4 @@
+#pragma once
+
+// World items and the crosshair's data components.
+void RegisterInteractTypes();

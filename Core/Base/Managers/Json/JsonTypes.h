@@ -1,0 +1,4 @@
+#pragma once
+
+// The JSON store's component wrapper.
+void RegisterJsonTypes();

@@ -1,0 +1,14 @@
+#include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
+
+#include "Core/Base/Managers/SaveLoad/ObjectReferences.h"
+#include "Core/Base/Managers/SaveLoad/SaveObject.h"
+#include "Core/Base/Managers/SaveLoad/SaveableDataPair.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterSaveLoadTypes() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    registry.Add<Vorlun::Systems::SaveableDataPair>("SaveableDataPair");
+    registry.Add<Vorlun::Systems::ObjectReferences>("ObjectReferences");
+    registry.Add<Vorlun::Systems::SaveObject>("SaveObject");
+}

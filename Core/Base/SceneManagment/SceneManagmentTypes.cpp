@@ -1,0 +1,6 @@
+#include "Core/Base/SceneManagment/SceneManagmentTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterSceneManagmentTypes() {
+}

@@ -1,0 +1,6 @@
+#include "Core/Base/Triggers/TriggerTypes.h"
+
+#include "Engine/Core/TypeRegistry.h"
+
+void RegisterTriggerTypes() {
+}

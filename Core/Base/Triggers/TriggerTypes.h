@@ -1,0 +1,4 @@
+#pragma once
+
+// Use targets and level triggers.
+void RegisterTriggerTypes();
