@@ -11,6 +11,8 @@ struct RunOptions {
     std::string runFile;  // empty: the bundled default run
     std::optional<double> seconds;
     std::string metricsUrl;
+    // Saves are encrypted with this key instead of the scene's settings (16, 24 or 32 bytes).
+    std::optional<std::string> saveKey;
     bool help = false;
 };
 

@@ -3,6 +3,8 @@
 #include "App/InventoryWatch.h"
 #include "App/RunScript.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
+#include "Core/Base/Managers/Json/SerializationSettings.h"
+#include "Core/Base/Managers/MainScripts/SerializationHelper.h"
 #include "Core/Base/Player/Controller/MouseLook.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/Helpers/Utilities.h"
@@ -29,6 +31,7 @@
 #include "Engine/UI/UITestDriver.h"
 #include "Engine/UIDocument/UIDocumentTestDriver.h"
 #include "Engine/UIDocument/VisualElement.h"
+#include "Engine/Storage/Files.h"
 #include "Engine/Storage/NumberText.h"
 #include "Sdk/Metrics/MetricsSettingsService.h"
 #include "Sdk/SdkSettings/BriselSdkManager.h"
@@ -41,6 +44,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+
+#include <signal.h>
+#include <unistd.h>
 
 #ifndef SHIPWRECK_ASSETS_DIR
 #define SHIPWRECK_ASSETS_DIR "Assets"
@@ -465,6 +471,36 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
             }
             return ReadNumber(step, "seconds", 0, 3600, seconds, error);
         });
+    // The process killed as a phone kills an app: now, or once the next write of a file matching
+    // `during` is half done. What was printed so far is flushed first, so a run shows where it died.
+    auto readDuring = [](const Json& step, std::optional<std::string>& pattern, std::string& error) {
+        auto it = step.find("during");
+        if (it == step.end()) return true;
+        if (!it->is_string() || it->get<std::string>().empty()) {
+            error = "\"during\" must be a file pattern such as \"*.sav\"";
+            return false;
+        }
+        pattern = it->get<std::string>();
+        return true;
+    };
+    script.Define(
+        "kill",
+        [&out, readDuring](const Json& step, std::string& error) {
+            std::optional<std::string> pattern;
+            if (!readDuring(step, pattern, error)) return false;
+            out.flush();
+            std::fflush(nullptr);
+            if (pattern) {
+                engine::Files::SetKillDuringNextWriteForTesting(*pattern);
+                return true;
+            }
+            ::kill(::getpid(), SIGKILL);
+            return true;
+        },
+        [readDuring](const Json& step, std::string& error) {
+            std::optional<std::string> pattern;
+            return readDuring(step, pattern, error);
+        });
     script.Define("quit", [&rt](const Json&, std::string&) {
         rt.RequestQuit();
         return true;
@@ -487,6 +523,20 @@ void ScriptAds(const RunScript& script) {
         show.reloads = ad.ready;
         sim->ScriptShow(format, show);
         sim->SetReady(format, ad.ready);
+    }
+}
+
+// Every save settings of a scene's helpers replaced by a copy that encrypts with `key`; the shared
+// asset itself stays as authored.
+void UseSaveKey(engine::Scene& scene, const std::string& key) {
+    using Kestrane::Helpers::SerializationHelper;
+    using Kestrane::Helpers::SerializationSettings;
+    for (SerializationHelper* helper : scene.FindObjectsOfType<SerializationHelper>(true)) {
+        auto settings = helper->serializationSettings ? std::make_shared<SerializationSettings>(*helper->serializationSettings)
+                                                      : std::make_shared<SerializationSettings>();
+        settings->EncryptData = true;
+        settings->EncryptionKey = key;
+        helper->serializationSettings = std::move(settings);
     }
 }
 
@@ -521,7 +571,18 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     rt.SetSceneRegistry(scenes);
-    rt.SetSceneBuilder(engine::SceneLoader::Builder());
+    engine::SceneBuilder builder = engine::SceneLoader::Builder();
+    if (options.saveKey) {
+        // Applied once a scene is built and before any of its components runs, so the save game
+        // reads the key from its first moment.
+        builder = [builder, key = *options.saveKey](const engine::SceneEntry& entry, engine::Scene& scene,
+                                                    std::string& error) {
+            if (!builder(entry, scene, error)) return false;
+            UseSaveKey(scene, key);
+            return true;
+        };
+    }
+    rt.SetSceneBuilder(std::move(builder));
 
     RunScript script;
     Hands hands;

@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RunOptionsTest, ::testing::Values(
     OptionCase{"SecondsNotANumber", {"--seconds", "nan"}, false, "positive number"},
     OptionCase{"SecondsWithoutValue", {"--seconds"}, false, "needs a value"},
     OptionCase{"EmptyScene", {"--scene", ""}, false, "needs a value"},
-    OptionCase{"UnknownArgument", {"--frobnicate"}, false, "unknown argument"}),
+    OptionCase{"UnknownArgument", {"--frobnicate"}, false, "unknown argument"},
+    OptionCase{"SaveKey16", {"--save-key", "0123456789abcdef"}, true, ""},
+    OptionCase{"SaveKey24", {"--save-key", std::string(24, 'k')}, true, ""},
+    OptionCase{"SaveKey32", {"--save-key", std::string(32, 'k')}, true, ""},
+    OptionCase{"SaveKey10", {"--save-key", "0123456789"}, false, "16, 24 or 32 bytes, not 10"},
+    OptionCase{"SaveKey17", {"--save-key", std::string(17, 'k')}, false, "16, 24 or 32 bytes, not 17"},
+    OptionCase{"SaveKeyWithoutValue", {"--save-key"}, false, "needs a value"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 class RunnerTest : public testhost::EngineTest {
@@ -421,6 +427,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"ads.Rewarded.seconds\" must be a number"},
         HostileRun{"AdsUnknownMember", R"({"ads": {"Rewarded": {"fill": 1}}})",
                    "\"ads.Rewarded\": unknown member \"fill\""},
+        HostileRun{"KillDuringEmpty", R"({"steps": [{"at": 1, "do": "kill", "during": ""}]})",
+                   "step 1 (\"kill\"): \"during\" must be a file pattern"},
+        HostileRun{"KillDuringNotText", R"({"steps": [{"at": 1, "do": "kill", "during": 3}]})",
+                   "\"during\" must be a file pattern"},
         HostileRun{"OverTheBound", "{\"pad\": \"" + std::string(RunScript::MaxFileBytes, ' ') + "\"}", "-byte bound"}),
     [](const ::testing::TestParamInfo<HostileRun>& info) { return std::string(info.param.name); });
 
