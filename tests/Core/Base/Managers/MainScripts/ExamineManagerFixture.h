@@ -38,8 +38,6 @@ protected:
     using InteractiveItem = Vorlun::Systems::InteractiveItem;
     static constexpr const char* ExamineButton = "<Gamepad>/buttonNorth";
     static constexpr const char* UseButton = "<Gamepad>/buttonWest";
-    static constexpr const char* ZoomInButton = "<Gamepad>/dpad/right";
-    static constexpr const char* ZoomOutButton = "<Gamepad>/rightStickPress";
     static constexpr int PlayerLayer = 9;
 
     void SetUp() override {

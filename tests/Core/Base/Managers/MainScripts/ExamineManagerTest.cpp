@@ -4,6 +4,7 @@
 #include "tests/Host/CaseName.h"
 
 #include "Engine/Core/Time.h"
+#include "Engine/Input/InputActionAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ using Vorlun::Systems::InteractiveItem;
 using Vorlun::Systems::ObjectPutter;
 
 TEST_F(ExamineManagerTest, APressLiftsTheItemAndTheNextPutsItBackAfterTheAntiSpamWait) {
+    examine->putBackTime = examine->putBackRotateTime = 0.1f;  // its collider is off while it glides
     InteractiveItem* item = Item("Cable", "Cable");
     Step();
     ASSERT_EQ(examine->firstExamine.Get(), item) << "the ray finds the item";
@@ -155,16 +157,15 @@ TEST_P(ExamineDistanceTest, ZoomStaysWithinTheRangeWhicheverBoundIsLarger) {
     ASSERT_TRUE(examine->isObjectHeld);
     EXPECT_FLOAT_EQ(examine->firstDistance, 0.6f);
 
-    engine::Input().Press(ZoomInButton);
-    Step(5);
-    engine::Input().Release(ZoomInButton);
-    Step();
+    // The wheel zooms with mouse and keyboard.
+    engine::Input().AddDevice(engine::InputDeviceClass::Mouse);
+    InputHandler::Instance()->Asset()->SetBindingMask("PC");
+    engine::Input().SetControl("<Mouse>/scroll", engine::Vector2{0, 1});
+    Step(3);
     EXPECT_FLOAT_EQ(examine->firstDistance, 0.8f);
-
-    engine::Input().Press(ZoomOutButton);
-    Step(5);
-    engine::Input().Release(ZoomOutButton);
-    Step();
+    engine::Input().SetControl("<Mouse>/scroll", engine::Vector2{0, -1});
+    Step(3);
+    engine::Input().SetControl("<Mouse>/scroll", engine::Vector2{0, 0});
     EXPECT_FLOAT_EQ(examine->firstDistance, 0.4f);
 
     StepSeconds(2);
@@ -231,6 +232,7 @@ TEST_F(ExamineManagerTest, PuttingBackRestoresTheBodyOnlyAfterBothGlides) {
 }
 
 TEST_F(ExamineManagerTest, AnItemTakenWhileItStaysBecomesOnlyExamineAndCannotBeTakenTwice) {
+    examine->putBackTime = examine->putBackRotateTime = 0.1f;
     InteractiveItem* item = Item("Radio", "Radio");
     item->itemType = InteractiveItem::ItemType::GenericItem;
     item->disableType = InteractiveItem::DisableType::None;
