@@ -51,6 +51,8 @@ protected:
         scripts = rig->AddComponent<Vorlun::Systems::ScriptManager>();
         scripts->ScriptGlobalState = true;
         examine = rig->AddComponent<Vorlun::Player::ExamineManager>();
+        // Only its flag is read here; switched off, it needs none of the camera's other scripts.
+        examine->SetEnabled(false);
         drag = rig->AddComponent<Vorlun::Player::DragRigidbody>();
         auto* arms = Spawn("Arms", rig);
         switcher = arms->AddComponent<ItemSwitcher>();
