@@ -7,8 +7,10 @@
 namespace Kestrane::Scene {
 
 namespace {
-// The engine holds a load at exactly this progress while activation is held back.
+// The engine holds a load at this progress while activation is held back. It computes the value
+// in float steps and can stop a rounding short of it, so the test allows for that.
 constexpr float HeldProgress = 0.9f;
+constexpr float ProgressTolerance = 0.0001f;
 }  // namespace
 
 engine::Routine SceneTool::LoadSceneAsync(std::string scene) { return Load(std::move(scene), false); }
@@ -29,7 +31,7 @@ engine::Routine SceneTool::Load(std::string scene, bool switchAtOnce) {
     op->allowSceneActivation = false;
     op->priority = static_cast<int>(threadPriority);
     while (!op->isDone()) {
-        if (op->progress() >= HeldProgress) {
+        if (op->progress() + ProgressTolerance >= HeldProgress) {
             if (switchAtOnce) {
                 op->allowSceneActivation = true;
             } else {

@@ -42,7 +42,8 @@ void GameLoadManager::LoadSaves() { listing_.emplace(ListSaves()); }
 
 engine::Task<void> GameLoadManager::ListSaves() {
     // The task belongs to this component: it ends with it, so `this` is alive at each resumption.
-    std::vector<SavedData> saves = co_await SaveGameExtension::RetrieveSavedGames();
+    engine::Task<std::vector<SavedData>> listing = SaveGameExtension::RetrieveSavedGames();
+    std::vector<SavedData> saves = co_await listing;
     if (!saves.empty()) {
         if (engine::Text* empty = EmptyText.Get()) empty->gameObject().SetActive(false);
         for (const SavedData& data : saves) {

@@ -29,7 +29,8 @@ engine::Task<engine::IoResult<std::string>> StoreRead(std::shared_ptr<Kestrane::
                                                       std::string folder, std::string file) {
     Kestrane::Json::JsonManager store(*settings, folder, false);
     engine::IoResult<std::string> result;
-    result.status = co_await store.DeserializeDataAsync(folder, file);
+    engine::Task<engine::IoStatus> read = store.DeserializeDataAsync(folder, file);
+    result.status = co_await read;
     if (result.Ok()) result.value = store.jsonString;
     co_return result;
 }
@@ -60,30 +61,37 @@ engine::Task<std::vector<SavedData>> SaveGameExtension::RetrieveSavedGames() {
             Kestrane::Helpers::SerializationHelper::Settings();
         reader = [settings](std::string f, std::string file) { return StoreRead(settings, std::move(f), std::move(file)); };
     }
-    co_return co_await RetrieveSavedGames(*folder, std::move(reader));
+    engine::Task<std::vector<SavedData>> listing = RetrieveSavedGames(*folder, std::move(reader));
+    co_return co_await listing;
 }
 
 engine::Task<std::vector<SavedData>> SaveGameExtension::RetrieveSavedGames(std::string folder, SaveReader reader) {
     std::vector<SavedData> saves;
-    auto listing = co_await engine::RunOnWorker([folder] { return engine::Files::List(folder, "*.sav"); });
+    // Tasks and their work are named before each await: temporaries inside an awaited expression
+    // are not destroyed reliably by the compiler in use.
+    auto listWork = [folder] { return engine::Files::List(folder, "*.sav"); };
+    auto listTask = engine::RunOnWorker(std::move(listWork));
+    auto listing = co_await listTask;
     if (!listing.Ok()) {
         if (listing.status.code != engine::IoCode::NotFound) engine::LogError(Tag, listing.status.message);
         co_return saves;
     }
     for (const std::string& path : listing.value) {
         const std::string name = std::filesystem::path(path).filename().string();
-        engine::IoResult<std::string> read = co_await reader(folder, name);
+        engine::Task<engine::IoResult<std::string>> readTask = reader(folder, name);
+        engine::IoResult<std::string> read = co_await readTask;
         if (!read.Ok()) {
             engine::LogError(Tag, "The save file \"" + name + "\" could not be read and is not listed: " +
                                       read.status.message);
             continue;
         }
-        std::optional<nlohmann::ordered_json> document = co_await engine::RunOnWorker(
-            [text = std::move(read.value)]() -> std::optional<nlohmann::ordered_json> {
-                auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-                if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-                return parsed;
-            });
+        auto parseWork = [text = std::move(read.value)]() -> std::optional<nlohmann::ordered_json> {
+            auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+            return parsed;
+        };
+        auto parseTask = engine::RunOnWorker(std::move(parseWork));
+        std::optional<nlohmann::ordered_json> document = co_await parseTask;
         if (!document) {
             engine::LogError(Tag, "The save file \"" + name + "\" is not a save document and is not listed.");
             continue;
