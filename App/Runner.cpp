@@ -28,6 +28,10 @@
 #include "Engine/Platform/SimulatedAdMediation.h"
 #include "Engine/Platform/WallClock.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/EventHandlers.h"
+#include "Engine/UI/ExecuteEvents.h"
+#include "Engine/UI/PointerEventData.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/UITestDriver.h"
 #include "Engine/UIDocument/UIDocumentTestDriver.h"
 #include "Engine/UIDocument/VisualElement.h"
@@ -90,6 +94,23 @@ private:
 };
 
 using Json = RunScript::Json;
+
+// A press and release on a canvas button as a finger would make it. A button laid out on the
+// screen gets the click at its centre, where whatever is topmost receives it; a button the HUD data
+// places without a rectangle gets the pointer down, up and click itself.
+bool PressCanvasButton(engine::Button& button) {
+    engine::GameObject& object = button.gameObject();
+    if (object.GetComponent<engine::RectTransform>()) return engine::UITestDriver::Click(object);
+    if (!button.IsInteractable() || !object.activeInHierarchy()) return false;
+    engine::PointerEventData data;
+    engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+        &object, "OnPointerDown", [&](engine::IPointerDownHandler& h) { h.OnPointerDown(data); });
+    engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+        &object, "OnPointerUp", [&](engine::IPointerUpHandler& h) { h.OnPointerUp(data); });
+    engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+        &object, "OnPointerClick", [&](engine::IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return true;
+}
 
 // Step readers: each checks the members an action needs. The same reader runs when the file loads
 // (so a bad member fails before play) and when the step is due.
@@ -407,7 +428,7 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
                 return false;
             }
             for (engine::Button* button : engine::Runtime::Get().FindObjectsOfType<engine::Button>())
-                if (button->gameObject().name() == name && engine::UITestDriver::Click(button->gameObject())) return true;
+                if (button->gameObject().name() == name && PressCanvasButton(*button)) return true;
             error = "nothing named \"" + name + "\" to click";
             return false;
         },

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <any>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 
-// The scene hand-over keys in the preference store.
+// The scene hand-over keys in the preference store. Written without saving the store: the
+// store's own saving covers them.
 class Prefs {
 public:
     static constexpr const char* LOAD_SAVE_NAME = "LoadSaveName";
@@ -21,4 +26,16 @@ public:
     static std::string Game_SaveName();
     static void Game_SaveName(std::string_view name);
     static bool Exist(std::string_view key);
+
+    // Typed helpers, which the game itself does not call. Stores a text, int, float or bool (as 1
+    // or 0); any other type is logged and nothing is stored.
+    static void Save(std::string_view key, const std::any& value);
+    // The stored value as a text, int, float or bool (an int other than 0); empty for other types.
+    static std::any PrefsConvert(const std::type_info& type, std::string_view key);
+    template <typename T>
+    static std::optional<T> Load(std::string_view key) {
+        std::any value = PrefsConvert(typeid(T), key);
+        if (const T* v = std::any_cast<T>(&value)) return *v;
+        return std::nullopt;
+    }
 };

@@ -297,6 +297,23 @@ TEST_F(RunnerTest, TermsWindowIsClickedThroughAndASecondStartAsksNothing) {
     EXPECT_NE(second.find("info: services initialised"), std::string::npos) << second;
 }
 
+// Canvas buttons of the HUD are clicked by name: the pause menu's saves page opens, and its new
+// game button starts the hand-over to the first street.
+TEST_F(RunnerTest, AClickPressesTheNamedCanvasButtonOfThePauseMenu) {
+    std::string run = WriteRun(R"({ "seconds": 3, "steps": [
+        { "at": 1.0, "do": "tap", "control": "<Gamepad>/start", "frames": 2 },
+        { "at": 1.5, "do": "click", "name": "SavesButton" },
+        { "at": 2.0, "do": "click", "name": "NewGameButton" },
+        { "at": 2.5, "do": "quit" } ] })");
+    ASSERT_EQ(Run({"--scene", "ShipScene", "--run", run}), 0) << err.str();
+    EXPECT_FALSE(logs.Contains("step \"click\" failed")) << logs.Dump();
+    EXPECT_NE(out.str().find("hud: Game paused"), std::string::npos) << out.str();
+    std::ifstream prefs(tempRoot / "run" / "Preferences.json");
+    const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("\"LevelToLoad\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"StreetScene\""), std::string::npos) << stored;
+}
+
 TEST_F(RunnerTest, AClickOnWhatIsNotThereIsALoggedStepFailure) {
     std::string run = WriteRun(R"({ "seconds": 1, "steps": [ { "at": 0.5, "do": "click", "name": "NoSuchButton" } ] })");
     EXPECT_EQ(Run({"--run", run}), 0) << err.str();

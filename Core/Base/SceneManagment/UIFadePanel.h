@@ -7,26 +7,42 @@
 namespace engine {
 class Image;
 }
+namespace Kestrane::Helpers {
+class Fader;
+}
 
-// Full-screen fade around scene changes, on real time.
+// Full-screen fade around scene changes and cutscenes, on real time. Kept in the global
+// namespace: the save game and the game manager name it so.
 class UIFadePanel : public engine::Component {
 public:
     engine::Ref<engine::Image> FadeImage;
-    float FadeInSpeed = 3;   // alpha per unscaled second
-    float FadeOutSpeed = 3;
+    float FadeInSpeed = 3;   // alpha per unscaled second, toward a fade's end value
+    float FadeOutSpeed = 3;  // alpha per unscaled second, the signalled return of FadeIn(true)
+    // Fade out when the scene starts.
+    bool startFadeOut = false;
+    engine::Ref<Kestrane::Helpers::Fader> fader;
 
-    // Shows the panel and fades it to opaque; with `signalFadeOut` it fades back out once opaque.
+    // Blocks the UI under it and fades to opaque; with `signalFadeOut` it fades back to where it
+    // began once FadeOutManually is called, else it stays opaque.
     void FadeIn(bool signalFadeOut);
-    bool IsFadedIn() const { return isFadedIn_; }
+    // Lets touches through and fades to clear, then hides the image's object.
+    void FadeOut();
+    // Lets touches through and signals a FadeIn(true) to fade back.
+    void FadeOutManually();
+    bool IsFadedIn() const;
+    bool IsFadedOut() const;
 
-    void OnFrame() override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
 
     static void Reflect(engine::TypeBuilder<UIFadePanel>& type);
 
 private:
-    float alpha_ = 0;
-    bool fadingIn_ = false;
-    bool fadingOut_ = false;
-    bool signalFadeOut_ = false;
-    bool isFadedIn_ = false;
+    // The fader of the image's object (the panel's own without an image), subscribed once.
+    Kestrane::Helpers::Fader* EnsureFader();
+    engine::GameObject* FadedObject();
+    float CurrentAlpha() const;
+
+    engine::Ref<Kestrane::Helpers::Fader> subscribed_;
 };

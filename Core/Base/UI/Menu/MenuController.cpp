@@ -1,13 +1,49 @@
 #include "Core/Base/UI/Menu/MenuController.h"
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Selectable.h"
 
-void MenuController::ResetPanels() { currentPanel_.clear(); }
+#include <algorithm>
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+}  // namespace
+
+void MenuController::ResetPanels() {
+    if (!currentPanel_.empty()) {
+        auto panel = std::find_if(panelViewDatas.begin(), panelViewDatas.end(),
+                                  [this](const PanelViewData& p) { return p.PanelTag == currentPanel_; });
+        if (panel != panelViewDatas.end()) {
+            for (const engine::Ref<engine::GameObject>& button : panel->GamepadButtons) SetActive(button, false);
+            SetActive(panel->PanelObject, false);
+        }
+    }
+    currentPanel_.clear();
+    optionsShown = false;
+    SetActive(GeneralPanel, true);
+}
 
 void MenuController::ShowGeneralMenu() {}
 
-void MenuController::ShowPanel(const std::string& tag) { currentPanel_ = tag; }
+void MenuController::ShowPanel(const std::string& tag) {
+    auto panel = std::find_if(panelViewDatas.begin(), panelViewDatas.end(),
+                              [&tag](const PanelViewData& p) { return p.PanelTag == tag; });
+    if (panel == panelViewDatas.end()) return;
+    currentPanel_ = panel->PanelTag;
+    SetActive(panel->PanelObject, true);
+    for (const engine::Ref<engine::GameObject>& button : panel->GamepadButtons) SetActive(button, true);
+    optionsShown = panel->IsSettings;
+}
+
+void MenuController::PanelViewData::Reflect(engine::TypeBuilder<PanelViewData>& type) {
+    type.Field("PanelTag", &PanelViewData::PanelTag);
+    type.Field("PanelObject", &PanelViewData::PanelObject);
+    type.Field("GamepadButtons", &PanelViewData::GamepadButtons);
+    type.Field("IsSettings", &PanelViewData::IsSettings);
+}
 
 void MenuController::FirstOrAltButton(engine::Selectable* first, engine::Selectable* alt, bool sendMessage,
                                       bool activeCheck) {
@@ -24,7 +60,10 @@ void MenuController::FirstOrAltButton(engine::Selectable* first, engine::Selecta
 }
 
 void MenuController::Reflect(engine::TypeBuilder<MenuController>& type) {
+    type.Field("GeneralPanel", &MenuController::GeneralPanel);
+    type.Field("panelViewDatas", &MenuController::panelViewDatas);
     type.Field("optionsShown", &MenuController::optionsShown);
+    type.Method("ShowPanel", &MenuController::ShowPanel);
     type.Method("ResetPanels", &MenuController::ResetPanels);
     type.Method("ShowGeneralMenu", &MenuController::ShowGeneralMenu);
 }

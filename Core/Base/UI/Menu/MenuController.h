@@ -2,24 +2,44 @@
 
 #include "Core/Helpers/Singleton.h"
 
+#include "Engine/Core/Ref.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
+class GameObject;
 class Selectable;
-}
+}  // namespace engine
 
 // The pause menu. Only what the game manager drives is here: the panel switching and the
 // first-button focus.
 class MenuController : public Singleton<MenuController> {
 public:
+    // One tagged panel that the general page opens.
+    struct PanelViewData {
+        std::string PanelTag;
+        engine::Ref<engine::GameObject> PanelObject;
+        // Shown with the panel (button hints).
+        std::vector<engine::Ref<engine::GameObject>> GamepadButtons;
+        // The panel that holds the options tabs.
+        bool IsSettings = false;
+
+        static void Reflect(engine::TypeBuilder<PanelViewData>& type);
+    };
+
+    engine::Ref<engine::GameObject> GeneralPanel;
+    std::vector<PanelViewData> panelViewDatas;
+
     // The options panel is shown.
     bool optionsShown = false;
 
-    // Hides the current panel and shows the general page.
+    // Hides the open panel and shows the general page.
     void ResetPanels();
     // Focus for gamepad players on the general page.
     void ShowGeneralMenu();
-    // Shows the panel registered under `tag` and makes it current.
+    // Shows the first panel tagged `tag` and makes it current; an unknown tag does nothing. Other
+    // panels and the general page stay as they are: the authored buttons hide them.
     void ShowPanel(const std::string& tag);
     // Clears the selection, then selects `first` when usable, else `alt`, else nothing.
     static void FirstOrAltButton(engine::Selectable* first, engine::Selectable* alt, bool sendMessage,

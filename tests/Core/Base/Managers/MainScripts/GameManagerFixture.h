@@ -97,6 +97,7 @@ protected:
         managerObject = Spawn("GameManager");
         managerObject->SetActive(false);
         menu = managerObject->AddComponent<MenuController>();
+        menu->panelViewDatas.push_back({"Dead", Panel("DeadPanel", false), {}, false});
         save = managerObject->AddComponent<Vorlun::Systems::SaveGameHandler>();
         cutscene = managerObject->AddComponent<CutsceneManager>();
         icons = managerObject->AddComponent<Vorlun::Systems::FloatingIconManager>();
