@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/Base/UI/Inventory/Inventory.h"
-
 #include "Engine/Core/Component.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/UI/UIEvent.h"
@@ -28,11 +26,7 @@ public:
     float currentTime = 0.0f;     // hold progress in seconds; at or above totalTime it is completed
 
     // Whether the key is at hand: the inventory holds `keyID`, or a script gave `hasKey`.
-    bool CheckHasKey() const {
-        if (keyType == Type_Key::Inventory)
-            return Inventory::HasReference() && Inventory::Instance()->CheckItemInventory(keyID);
-        return hasKey;
-    }
+    bool CheckHasKey() const;
 
     static void Reflect(engine::TypeBuilder<DynamicObject>& type) {
         type.Field("useType", &DynamicObject::useType);

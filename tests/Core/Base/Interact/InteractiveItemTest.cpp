@@ -5,6 +5,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Collision.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "tests/Host/TestHost.h"
@@ -263,4 +264,27 @@ TEST_F(InteractiveItemTest, CarriedPathFollowsTheItemToItsNewParent) {
 
     InteractiveItem* note = Make("Note", [](InteractiveItem& i) { i.itemType = InteractiveItem::ItemType::GenericItem; });
     EXPECT_FALSE(note->itemData->Exist("object_path")) << "only carried kinds name their place";
+}
+
+TEST_F(InteractiveItemTest, FloorPositionFollowsContactsWithSolidGroundOnly) {
+    InteractiveItem* can = Make("Can");
+    engine::GameObject* floor = Spawn("Floor");
+    engine::GameObject* player = Spawn("Player");
+    player->SetTag("Player");
+    struct Contact {
+        engine::GameObject* other;
+        bool trigger;
+        bool counts;
+    };
+    const Contact contacts[] = {{floor, false, true}, {floor, true, false}, {player, false, false}};
+    float x = 1;
+    for (const Contact& c : contacts) {
+        can->transform().SetPosition({x, 0, 0});
+        engine::Collision hit;
+        hit.gameObject = c.other;
+        hit.otherIsTrigger = c.trigger;
+        can->OnCollisionEnter(hit);
+        EXPECT_EQ(can->lastFloorPosition.x, c.counts ? x : 1) << c.other->name() << (c.trigger ? " trigger" : "");
+        x += 1;
+    }
 }
