@@ -1,5 +1,6 @@
 #include "App/Runner.h"
 
+#include "App/InteractWatch.h"
 #include "App/InventoryWatch.h"
 #include "App/RunScript.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
@@ -633,6 +634,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     RunWatch watch(out);
     InventoryWatch inventoryWatch;
+    InteractWatch interactWatch;
 
     std::string start = options.scene.empty() ? scenes.front().name : options.scene;
     if (!rt.LoadSceneNow(start)) {
@@ -646,6 +648,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     while (engine::Time::unscaledTime() + 1e-9 < seconds && !rt.quitRequested()) {
         rt.Frame(delta);
         inventoryWatch.Poll();
+        interactWatch.Poll();
         script.RunDue(engine::Time::unscaledTime());
         HoldAim(rt, hands, engine::Time::unscaledTime());
     }

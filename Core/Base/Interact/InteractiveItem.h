@@ -8,6 +8,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/Physics/ICollisionListener.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Collider;
+class GameObject;
 }  // namespace engine
 
 namespace Vorlun::UI {
@@ -26,7 +28,7 @@ class ItemData;
 namespace Vorlun::Systems {
 
 // A world object the player can examine, use or pick up.
-class InteractiveItem : public engine::Component, public ISaveable {
+class InteractiveItem : public engine::Component, public ISaveable, public engine::ICollisionListener {
 public:
     // Stored in data as ints: only append.
     enum class ItemType { OnlyExamine = 0, GenericItem = 1, InventoryItem = 2, SwitcherItem = 3, BackpackExpand = 4 };
@@ -116,7 +118,15 @@ public:
     std::optional<nlohmann::ordered_json> OnSave() override;
     void OnLoad(const nlohmann::ordered_json& token) override;
 
+    void OnCreate() override;
+    void OnFixedStep() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
     static void Reflect(engine::TypeBuilder<InteractiveItem>& type);
+
+private:
+    // The children DisableObject switched off, so EnableObject brings back exactly those.
+    std::vector<engine::Ref<engine::GameObject>> disabledChildren_;
 };
 
 }  // namespace Vorlun::Systems
