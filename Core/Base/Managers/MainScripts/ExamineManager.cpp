@@ -60,7 +60,8 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 void ExamineManager::OnStart() {
     interact = gameObject().GetComponent<InteractManager>();
-    pfunc = gameObject().GetComponent<PlayerFunctions>();
+    // The bundled rig keeps the player functions on the camera's parent.
+    pfunc = gameObject().GetComponentInParent<PlayerFunctions>(true);
     if (!interact.Get() || !pfunc.Get()) {
         engine::LogError("ExamineManager", "Missing one or more scripts in " + gameObject().name());
         inert_ = true;

@@ -53,9 +53,11 @@ TEST_P(ObjectPutterTest, TheBodyGetsItsFlagsBackOnlyAfterBothGlides) {
         EXPECT_TRUE(body->isKinematic) << "one glide still runs";
         EXPECT_FALSE(box->enabled());
     }
-    StepSeconds(longer + 0.1);
+    ASSERT_TRUE(RunUntil([&] { return putter->isOnPosition && putter->isOnRotation; }, 60, "both glides"));
     EXPECT_NEAR((object->transform().position() - place).Magnitude(), 0, 1e-5f);
     EXPECT_NEAR(engine::Quaternion::Angle(object->transform().rotation(), facing), 0, 1e-2f);
+    EXPECT_TRUE(body->isKinematic);
+    Step();
     EXPECT_FALSE(body->isKinematic);
     EXPECT_TRUE(body->useGravity);
     EXPECT_TRUE(box->enabled());
