@@ -1,5 +1,6 @@
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
 #include "Core/Interfaces/ISaveable.h"
+#include "Engine/Core/Assets.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/SceneLoader.h"
 #include "Engine/Core/TypeRegistry.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,14 @@ namespace {
 using Vorlun::Systems::SaveableDataPair;
 using Vorlun::Systems::SaveGameHandler;
 using Kind = SaveableDataPair::DataBlockType;
+
+// class + "_" + 32 lower-case hex digits
+bool IsBlockKey(const std::string& key, const std::string& prefix) {
+    if (key.size() != prefix.size() + 33 || key.compare(0, prefix.size(), prefix) != 0 || key[prefix.size()] != '_')
+        return false;
+    return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()) + 1, key.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::vector<engine::SceneEntry> BundledScenes() {
     std::vector<engine::SceneEntry> scenes;
@@ -72,7 +81,7 @@ TEST_P(BundledSceneSaveablesTest, ConstantSaveablesListExactlyTheSceneSaveableCo
         ASSERT_NE(c, nullptr) << "the block names no component";
         const engine::TypeInfo* info = registry.OfComponent(*c);
         ASSERT_NE(info, nullptr);
-        EXPECT_TRUE(std::regex_match(block.BlockKey, std::regex(info->name + "_[0-9a-f]{32}")));
+        EXPECT_TRUE(IsBlockKey(block.BlockKey, info->name));
         EXPECT_TRUE(keys.insert(block.BlockKey).second) << "key listed twice";
         const auto it = expected.find({c, block.BlockType});
         ASSERT_NE(it, expected.end()) << c->gameObject().Path() << " " << info->name << " has no such block";

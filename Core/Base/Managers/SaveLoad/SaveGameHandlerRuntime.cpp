@@ -67,8 +67,10 @@ SaveGameHandler::SaveableType SaveGameHandler::GetSaveableType(const engine::Gam
 
 void SaveGameHandler::AddSaveableObject(engine::GameObject* obj, const std::string& templateGuid) {
     if (!obj) return;
-    // TEMP until the block collection is merged.
-    (void)templateGuid;
+    // Without blocks the object is not kept; the collection has logged why.
+    std::optional<std::vector<SaveableDataPair>> blocks = Kestrane::Utility::Utilities::GetSaveables(*obj);
+    if (!blocks || blocks->empty()) return;
+    runtimeSaveables.emplace_back(templateGuid, obj, std::move(*blocks));
 }
 
 void SaveGameHandler::RemoveSaveableObject(engine::GameObject* obj, bool destroy, bool forceDestroy) {

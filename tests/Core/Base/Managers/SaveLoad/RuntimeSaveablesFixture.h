@@ -51,6 +51,7 @@ public:
 inline constexpr const char* ProbeGuid = "guid-probe";
 inline constexpr const char* CrateGuid = "guid-crate";
 inline constexpr const char* ItemGuid = "guid-item";
+inline constexpr const char* BareGuid = "guid-bare";
 
 // A scene with the save game, an object-references asset and three templates in a scratch assets root:
 // "Probe" (the probe and the flag), "Crate" (a SaveObject with a body and a mesh) and "Item" (a world
@@ -68,6 +69,7 @@ protected:
         references->References = {{ProbeGuid, "Templates/Probe"},
                                    {CrateGuid, "Templates/Crate"},
                                    {ItemGuid, "Templates/Item"},
+                                   {BareGuid, "Templates/Bare"},
                                    {"guid-missing", "Templates/Missing"}};
         saves->objectReferences = references;
     }
@@ -81,6 +83,7 @@ protected:
         std::ofstream(tempRoot / "Templates" / "Crate.json")
             << R"({"id": 1, "name": "Crate", "components": [{"type": "SaveObject", "fields": {"saveType": 1}},
                    {"type": "Rigidbody"}, {"type": "MeshRenderer"}, {"type": "BoxCollider"}]})";
+        std::ofstream(tempRoot / "Templates" / "Bare.json") << R"({"id": 1, "name": "Bare"})";
         std::ofstream(tempRoot / "Templates" / "Item.json")
             << R"({"id": 1, "name": "Item", "components": [{"type": "InteractiveItem"},
                    {"type": "SaveObject", "fields": {"saveType": 0}}, {"type": "BoxCollider"}]})";

@@ -44,7 +44,9 @@ TEST_P(RuntimeSaveablesSaveObjectKeysTest, WritesTheMembersOfItsTypeInOrder) {
     }
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(Keys(*block), GetParam().keys);
-    if (block->contains("active_state")) EXPECT_EQ(Keys((*block)["active_state"]), (std::vector<std::string>{"renderer", "activeSelf"}));
+    if (block->contains("active_state")) {
+        EXPECT_EQ(Keys((*block)["active_state"]), (std::vector<std::string>{"renderer", "activeSelf"}));
+    }
 }
 
 const std::vector<std::string> Rigid = {"active_state",        "position",          "angles",
@@ -159,11 +161,11 @@ TEST_F(RuntimeSaveablesTest, ReferencesTakeTheFirstMatchAndSpawnAtThePose) {
     EXPECT_FALSE(references->HasReferenceTemplate("Templates/Unlisted"));
 
     engine::GameObject* probe =
-        references->Instantiate(ProbeGuid, {1, 0, 2}, engine::Quaternion::Euler({0, 180, 0}));
+        references->Instantiate(ProbeGuid, {1, 0, 2}, engine::Quaternion::Euler({0, 90, 0}));
     ASSERT_NE(probe, nullptr);
     EXPECT_NE(probe->GetComponent<RuntimeProbe>(), nullptr);
     EXPECT_FLOAT_EQ(probe->transform().position().z, 2);
-    EXPECT_NEAR(std::abs(probe->transform().eulerAngles().y), 180, 1e-3);
+    EXPECT_NEAR(probe->transform().eulerAngles().y, 90, 1e-3);
     EXPECT_EQ(references->Instantiate("guid-unknown", {}, engine::Quaternion::Identity()), nullptr);
 
     auto result = references->InstantiateTemplate("Templates/Crate", {0, 3, 0}, engine::Quaternion::Identity());

@@ -5,7 +5,7 @@
 
 #include "tests/Host/CaseName.h"
 
-#include <regex>
+#include <algorithm>
 
 namespace runtimesaves {
 namespace {
@@ -15,6 +15,14 @@ using Vorlun::Systems::SaveableDataPair;
 using Vorlun::Systems::SaveGameHandler;
 using json = nlohmann::ordered_json;
 using Kind = SaveableDataPair::DataBlockType;
+
+// class + "_" + 32 lower-case hex digits
+bool IsBlockKey(const std::string& key, const std::string& prefix) {
+    if (key.size() != prefix.size() + 33 || key.compare(0, prefix.size(), prefix) != 0 || key[prefix.size()] != '_')
+        return false;
+    return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()) + 1, key.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 // A record set straight into the registry, so these tests need no block collection.
 void Register(SaveGameHandler& saves, engine::GameObject* obj, const std::string& guid) {
@@ -128,7 +136,7 @@ TEST_F(RuntimeSaveablesTest, MemberKeyIsTheNameAndAGuidNewAtEverySave) {
     ASSERT_TRUE(first && first->is_object() && first->size() == 1u);
     ASSERT_TRUE(second && second->is_object() && second->size() == 1u);
     const std::string key = first->begin().key();
-    EXPECT_TRUE(std::regex_match(key, std::regex("RS_Probe_[0-9a-f]{32}"))) << key;
+    EXPECT_TRUE(IsBlockKey(key, "RS_Probe")) << key;
     EXPECT_NE(key, second->begin().key());
     EXPECT_EQ((*first)[key]["prefabPath"], ProbeGuid);
     EXPECT_TRUE((*first)[key]["runtimeData"].is_object());
