@@ -2,16 +2,20 @@
 
 #include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Managers/MainScripts/ScriptManager.h"
+#include "Core/Base/Managers/SaveLoad/SaveableDataPair.h"
+#include "Core/Interfaces/ISaveable.h"
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/TypeRegistry.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Rounding.h"
 #include "Engine/Physics/Terrain.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/Texture.h"
+#include "Engine/Storage/Guid.h"
 #include "Engine/Storage/NumberText.h"
 #include "Engine/Storage/Paths.h"
 
@@ -33,6 +37,36 @@ engine::Camera* Utilities::MainPlayerCamera() {
     using Vorlun::Systems::ScriptManager;
     if (!ScriptManager::HasReference()) return nullptr;
     return ScriptManager::Reference.Get()->MainCamera.Get();
+}
+
+std::optional<std::vector<Vorlun::Systems::SaveableDataPair>> Utilities::GetSaveables(const engine::GameObject& obj) {
+    using Vorlun::Systems::SaveableDataPair;
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    std::vector<SaveableDataPair> saveables;
+    std::vector<SaveableDataPair> attributes;
+    for (const std::unique_ptr<engine::Component>& owned : obj.components()) {
+        engine::Component* component = owned.get();
+        if (!component) continue;
+        const engine::TypeInfo* info = registry.OfComponent(*component);
+        // Without a registered name the block could never be found again.
+        if (!info) continue;
+        auto newKey = [&] { return info->name + "_" + engine::Guid::NewGuid().ToString(); };
+        if (dynamic_cast<Vorlun::Systems::ISaveable*>(component))
+            saveables.emplace_back(SaveableDataPair::DataBlockType::ISaveable, newKey(), component,
+                                   std::vector<std::string>{});
+        std::vector<std::string> fields;
+        registry.ForEachField(*component, [&](const engine::FieldInfo& field, void*) {
+            if (field.saveable) fields.push_back(field.name);
+        });
+        if (!fields.empty())
+            attributes.emplace_back(SaveableDataPair::DataBlockType::Attribute, newKey(), component, std::move(fields));
+    }
+    if (saveables.empty() && attributes.empty()) {
+        engine::LogError("Utilities", "There are no saveables in specified object!");
+        return std::nullopt;
+    }
+    for (SaveableDataPair& block : attributes) saveables.push_back(std::move(block));
+    return saveables;
 }
 
 std::string Utilities::GameObjectPath(const engine::GameObject& object) {

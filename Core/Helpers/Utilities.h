@@ -7,6 +7,7 @@
 #include "Engine/Math/Vector.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ class Camera;
 class Terrain;
 class Texture;
 }  // namespace engine
+
+namespace Vorlun::Systems {
+struct SaveableDataPair;
+}
 
 namespace Kestrane::Utility {
 
@@ -45,6 +50,9 @@ public:
     static std::string GameObjectPath(const engine::GameObject& object);
     // The player rig's main camera; none when the scene has no rig.
     static engine::Camera* MainPlayerCamera();
+    // The saveable blocks of the object's own components, each with a new key: the ISaveable
+    // blocks in component order, then the marked-field blocks. None (logged) when it has none.
+    static std::optional<std::vector<Vorlun::Systems::SaveableDataPair>> GetSaveables(const engine::GameObject& obj);
 
     // ---- Angles and ranges
     // Both bounds exclusive.

@@ -1,4 +1,5 @@
 #include "Core/Base/Interact/InteractiveItem.h"
+#include "Core/Base/Managers/SaveLoad/ObjectReferences.h"
 #include "Core/Base/Player/HealthManager.h"
 #include "Core/Base/UI/Inventory/ContainerItem.h"
 #include "Core/Base/UI/Inventory/Inventory.h"
@@ -206,14 +207,12 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, BundledInventoryScreenTest, ::testing::Valu
 TEST_F(BundledInventoryTest, EveryPlacedItemHasItsSpriteAndDropTemplates) {
     auto database = engine::Assets::Load<Vorlun::Systems::InventoryScriptable>("Tables/Items");
     ASSERT_NE(database, nullptr);
-    std::string error;
-    auto references = engine::Assets::ReadJson("Tables/ObjectReferences", error);
-    ASSERT_TRUE(references && references->is_array()) << error;
+    auto references = engine::Assets::Load<Vorlun::Systems::ObjectReferences>("Tables/ObjectReferences");
+    ASSERT_NE(references, nullptr);
     std::map<std::string, std::string> listed;  // GUID -> template
-    for (const auto& entry : *references) {
-        const std::string guid = entry.value("GUID", "");
-        EXPECT_EQ(guid.size(), 36u) << entry.dump();
-        EXPECT_TRUE(listed.emplace(guid, entry.value("Object", "")).second) << "GUID listed twice: " << guid;
+    for (const auto& entry : references->References) {
+        EXPECT_EQ(entry.GUID.size(), 36u) << entry.Object;
+        EXPECT_TRUE(listed.emplace(entry.GUID, entry.Object).second) << "GUID listed twice: " << entry.GUID;
     }
 
     const std::set<int> held = {0, 2, 5, 7, 9};  // drawn through the item switcher

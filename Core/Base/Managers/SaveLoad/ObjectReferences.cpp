@@ -1,10 +1,23 @@
 #include "Core/Base/Managers/SaveLoad/ObjectReferences.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/SceneLoader.h"
 
 namespace Vorlun::Systems {
 
-// Placeholder bodies until the registry lands.
+namespace {
+
+engine::GameObject* Spawn(const ObjectReference& reference, engine::Vector3 position, engine::Quaternion rotation) {
+    if (reference.Object.empty()) return nullptr;
+    engine::GameObject* copy = engine::SceneLoader::InstantiateTemplate(reference.Object);
+    if (!copy) return nullptr;
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    return copy;
+}
+
+}  // namespace
+
 std::optional<ObjectReference> ObjectReferences::GetObjectReference(const std::string& guid) const {
     for (const ObjectReference& r : References)
         if (r.GUID == guid) return r;
@@ -19,13 +32,20 @@ bool ObjectReferences::HasReferenceTemplate(const std::string& templatePath) con
     return false;
 }
 
-engine::GameObject* ObjectReferences::Instantiate(const std::string& /*guid*/, engine::Vector3 /*position*/,
-                                                  engine::Quaternion /*rotation*/) const {
-    return nullptr;
+engine::GameObject* ObjectReferences::Instantiate(const std::string& guid, engine::Vector3 position,
+                                                  engine::Quaternion rotation) const {
+    const std::optional<ObjectReference> reference = GetObjectReference(guid);
+    return reference ? Spawn(*reference, position, rotation) : nullptr;
 }
 
 std::optional<ObjectReferences::InstantiationResult> ObjectReferences::InstantiateTemplate(
-    const std::string& /*templatePath*/, engine::Vector3 /*position*/, engine::Quaternion /*rotation*/) const {
+    const std::string& templatePath, engine::Vector3 position, engine::Quaternion rotation) const {
+    for (const ObjectReference& r : References) {
+        if (r.Object != templatePath) continue;
+        engine::GameObject* copy = Spawn(r, position, rotation);
+        if (!copy) return std::nullopt;
+        return InstantiationResult{r, copy};
+    }
     return std::nullopt;
 }
 

@@ -6,11 +6,16 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector.h"
 
+#include "Engine/Tasks/Task.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +74,16 @@ public:
     // File name of the last save written or loaded.
     std::string lastSave;
 
+    // Neighbours, found when the handler is created.
+    engine::Ref<Player::ItemSwitcher> switcher;
+    engine::Ref<Inventory> inventory;
+    engine::Ref<ObjectiveManager> objectives;
+    engine::Ref<engine::GameObject> player;
+
+    // Raised on the main thread when a full save asked for by SaveSerializedData(true) ended: its
+    // request number and whether its file was written. A refused save ends at once, unwritten.
+    engine::Event<std::uint64_t, bool> OnSaveFinished;
+
     // The snapshot a level change carries into the next scene.
     static inline std::optional<nlohmann::ordered_json> _dataBetweenScenes;
     // True while a saved game is being restored into the scene; the inventory then adds no
@@ -98,11 +113,20 @@ public:
     void SaveSerializedData(bool allData);
     // Collects the scene's state for the next scene; writes no file.
     void SaveNextSceneData(const std::string& scene);
+    // The request number of the latest full save asked for; 0 before any.
+    std::uint64_t LastSaveRequest() const { return lastRequest_; }
+    // True while a save file is being written or waits for its turn.
+    bool IsWriting() const { return writing_; }
 
     // ---- Restoring ----------------------------------------------------------------------------
     bool CheckLoadState(int loadState) const;
     // Applies a document: the snapshot, or none for the file just read.
     void LoadSerializedData(const std::optional<nlohmann::ordered_json>& json);
+    // The timed parts of a restore: the inventory once it has slots, the touched objectives once
+    // the objective list is filled, and OnGameLoaded one physics step later.
+    engine::Routine DeserializeInventory(nlohmann::ordered_json token);
+    engine::Routine UpdateTouchedObjectives(nlohmann::ordered_json token);
+    engine::Routine GameLoaded();
 
     // ---- Run-time objects ---------------------------------------------------------------------
     // Constant for an object with a fixed block, Runtime for a registered one, else None.
@@ -130,7 +154,34 @@ public:
     static void Reflect(engine::TypeBuilder<SaveGameHandler>& type);
 
 private:
+    friend struct SaveGameHandlerTestAccess;
+
+    struct PendingSave {
+        std::uint64_t request = 0;
+        nlohmann::ordered_json document;
+    };
+
+    // The save document: the full one, or the snapshot's members only.
+    nlohmann::ordered_json CollectDocument(bool allData) const;
+    // The second half of a save: the snapshot kept, or the document queued for its file.
+    void SerializeSaveData(bool betweenScenes, nlohmann::ordered_json document);
+    // Writes the queued documents one after another, each to the next free numbered name.
+    engine::Task<> WriteQueuedSaves();
+    // The first free "Save" + N + ".sav", N at least the number of save files present.
+    std::string NextSaveName() const;
+    // The block keys of registered components that are gone.
+    std::vector<std::string> MissingComponents() const;
+    // The first shape fault of a document read from a file, or empty when it can be applied.
+    static std::string DocumentFault(const nlohmann::ordered_json& document);
+    engine::Task<> LoadFromFile(std::string fileName);
+    void RestoreFailed(const std::string& fileName, const std::string& reason);
+
     std::unique_ptr<Kestrane::Json::JsonManager> jsonManager_;
+    std::deque<PendingSave> pendingSaves_;
+    engine::Task<> writer_;
+    engine::Task<> reader_;
+    bool writing_ = false;
+    std::uint64_t lastRequest_ = 0;
 };
 
 }  // namespace Vorlun::Systems

@@ -24,6 +24,10 @@ public:
     void RendererEnable();
 
     static void Reflect(engine::TypeBuilder<SaveObject>& type);
+
+private:
+    // A world item hides and shows itself; any other object through its own renderer and collider.
+    void SetRendererEnabled(bool enabled);
 };
 
 }  // namespace Vorlun::Systems

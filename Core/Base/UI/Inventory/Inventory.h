@@ -292,6 +292,10 @@ public:
     const InventoryItem* GetItemFromCache(int id) const;
     std::shared_ptr<Item> GetNewItem(int ID) const;
 
+    // The scene's starting items, each unless the inventory already holds it. Also called by the
+    // save game when a restore it announced fails.
+    void AddStartingItems();
+
     // Every stack of the item gets this amount.
     void SetItemAmount(int ID, int Amount);
     // Adds slots at the end; a count of 0 or less changes nothing, one past SlotLimit is refused.
@@ -406,7 +410,6 @@ private:
     void RemoveStack(int slotID, const std::shared_ptr<UI::ItemData>& cacheData);
     void RemoveFromCache(const Item& item, const std::shared_ptr<UI::ItemData>& customData);
     void OnInitTexts();
-    void AddStartingItems();
 
     int nextRow_ = 0;
     int nextColumn_ = 0;
