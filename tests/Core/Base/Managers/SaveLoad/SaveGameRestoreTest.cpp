@@ -1,4 +1,6 @@
 #include "Core/Base/Managers/SaveLoad/Autosave.h"
+#include "Core/Interfaces/ISaveableArmsItem.h"
+#include "Core/Base/UI/Objective/ObjectiveModel.h"
 
 #include "tests/Core/Base/Managers/SaveLoad/SaveGameScene.h"
 #include "tests/Host/CaseName.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace testsave {
@@ -190,6 +193,59 @@ TEST_F(SaveGameRestoreTest, GameLoadedIsRaisedOnePhysicsStepAfterTheRestore) {
     EXPECT_EQ(loaded, 1);
     Step(8);
     EXPECT_EQ(loaded, 1);
+}
+
+// A held item keeping one value through the item-switcher section.
+class LampProbe : public engine::Component, public Vorlun::Systems::ISaveableArmsItem {
+public:
+    double fuel = 0;
+    Json loaded = "never";
+    std::map<std::string, Value> OnSave() override { return {{"fuel", fuel}}; }
+    void OnLoad(const Json& token) override { loaded = token; }
+};
+
+TEST_F(SaveGameRestoreTest, HeldItemsTravelUnderTheirLowerCaseNameAndClass) {
+    engine::TypeRegistry::Get().Add<LampProbe>("LampProbe");
+    StartsWith(2, "", "TestScene");
+    BuildScene(8, [&] { save->crossSceneSaving = true; });
+    auto* lamp = Spawn("Old Oil Lamp", rig)->AddComponent<LampProbe>();
+    engine::GameObject* crowbar = Spawn("Crowbar", rig);  // no saveable part: no member
+    switcher->ItemList = {engine::Ref<engine::GameObject>(&lamp->gameObject()), engine::Ref<engine::GameObject>(crowbar)};
+    switcher->weaponItem = 0;
+    lamp->fuel = 0.25;
+    save->SaveNextSceneData("TestScene");
+    const Json carried = *SaveGameHandler::_dataBetweenScenes;
+    EXPECT_EQ(carried["itemSwitcherData"].dump(),
+              R"({"switcherActiveItem":-1,"switcherWeaponItem":0,"switcher_item_old_oil_lamp":{"LampProbe":{"fuel":0.25}}})");
+
+    switcher->weaponItem = -1;
+    save->LoadSerializedData(carried);
+    EXPECT_EQ(switcher->weaponItem, 0);
+    EXPECT_EQ(lamp->loaded.dump(), R"({"fuel":0.25})");
+}
+
+TEST_F(SaveGameRestoreTest, ObjectivesComeBackActiveAndTouched) {
+    StartsWith(2, "", "TestScene");
+    Json snapshot = Snapshot(50);
+    snapshot["objectivesData"] = {{"activeObjectives", {{"2", {{"completion", 1}, {"isCompleted", false}}}}},
+                                  {"touchedObjectives", {{"3", {{"completion", 2}, {"isCompleted", false}}}}}};
+    SaveGameHandler::_dataBetweenScenes = snapshot;
+    BuildScene(8, [&] { save->crossSceneSaving = true; });
+    Step(2);
+    EXPECT_TRUE(objectives->ContainsObjective(2));
+    bool touchedSeen = false;
+    for (const auto& model : objectives->objectives) {
+        if (model->identifier == 2) {
+            EXPECT_EQ(model->completion, 1);
+        }
+        if (model->identifier == 3) {
+            touchedSeen = true;
+            EXPECT_TRUE(model->isTouched);
+            EXPECT_EQ(model->completion, 2);
+        }
+    }
+    EXPECT_TRUE(touchedSeen);
+    EXPECT_FALSE(objectives->ContainsObjective(3));
 }
 
 // ---- Files that cannot be restored -------------------------------------------------------------
