@@ -124,5 +124,13 @@ int main(int argc, char** argv) {
     double sweeps = time("BM_CapsuleSweeps1000");
     double rays = time("BM_RayCasts1000");
     if (sweeps > 0 && rays > 0) std::printf("1,000 capsule sweeps / 1,000 ray casts: %.2fx\n", sweeps / rays);
+    double levelSave = time("BM_LevelSave");
+    double saveJson = time("BM_LevelSaveJsonOnly");
+    if (levelSave > 0 && saveJson > 0)
+        std::printf("level save (collect + serialise) / JSON serialise of the document: %.2fx\n", levelSave / saveJson);
+    double levelRestore = time("BM_LevelRestore");
+    double restoreJson = time("BM_LevelRestoreJsonOnly");
+    if (levelRestore > 0 && restoreJson > 0)
+        std::printf("level restore (parse + apply) / JSON parse of the document: %.2fx\n", levelRestore / restoreJson);
     return 0;
 }

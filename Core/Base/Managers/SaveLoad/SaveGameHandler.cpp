@@ -698,7 +698,10 @@ engine::Task<> SaveGameHandler::LoadFromFile(std::string fileName) {
         RestoreFailed(fileName, status.message.empty() ? "it could not be read" : status.message);
         co_return;
     }
-    std::optional<Json> document = Kestrane::Json::JsonManager::Json(jsonManager_->jsonString);
+    // Parsed here without the store's own log line, so a broken file gives one error.
+    const Json parsed = Json::parse(jsonManager_->jsonString, nullptr, false);
+    std::optional<Json> document;
+    if (!parsed.is_discarded()) document = parsed;
     if (!document) {
         RestoreFailed(fileName, "it is not JSON");
         co_return;

@@ -1,5 +1,6 @@
 #include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
 
+#include "Core/Base/Managers/SaveLoad/Autosave.h"
 #include "Core/Base/Managers/SaveLoad/ObjectReferences.h"
 #include "Core/Base/Managers/SaveLoad/SaveObject.h"
 #include "Core/Base/Managers/SaveLoad/SaveableDataPair.h"
@@ -11,4 +12,5 @@ void RegisterSaveLoadTypes() {
     registry.Add<Vorlun::Systems::SaveableDataPair>("SaveableDataPair");
     registry.Add<Vorlun::Systems::ObjectReferences>("ObjectReferences");
     registry.Add<Vorlun::Systems::SaveObject>("SaveObject");
+    registry.Add<Vorlun::Systems::Autosave>("Autosave");
 }
