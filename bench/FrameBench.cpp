@@ -124,5 +124,9 @@ int main(int argc, char** argv) {
     double sweeps = time("BM_CapsuleSweeps1000");
     double rays = time("BM_RayCasts1000");
     if (sweeps > 0 && rays > 0) std::printf("1,000 capsule sweeps / 1,000 ray casts: %.2fx\n", sweeps / rays);
+    double floating = time("BM_PhysicsStep20FloatingProps");
+    double sunk = time("BM_PhysicsStep20PropsNoBuoyancy");
+    if (floating > 0 && sunk > 0)
+        std::printf("physics step, 20 floating props of 64 voxels / 20 props without buoyancy: %.2fx\n", floating / sunk);
     return 0;
 }

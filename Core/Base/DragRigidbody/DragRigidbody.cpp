@@ -128,7 +128,8 @@ void DragRigidbody::OnFrame() {
         ResetDrag(false);
     }
 
-    Raycast();
+    // A miss ends the step: nothing is turned in that frame.
+    if (!Raycast()) return;
     if (isObjectHeld && heldRigidbody.IsValid()) RotateHeld();
 }
 
@@ -299,7 +300,7 @@ void DragRigidbody::RotateHeld() {
     }
 }
 
-void DragRigidbody::Raycast() {
+bool DragRigidbody::Raycast() {
     Vorlun_GameManager* manager = gameManager.Get();
     ScriptManager* scripts = scriptManager.Get();
     engine::Camera* camera = playerCam.Get();
@@ -314,7 +315,7 @@ void DragRigidbody::Raycast() {
             if (manager) manager->canGrab = false;
             if (scripts) scripts->IsGrabRaycast = false;
         }
-        return;
+        return false;
     }
     engine::GameObject* obj = hit->collider ? &hit->collider->gameObject() : hit->gameObject;
     if (obj->layer() == InteractLayer && obj->GetComponent<DraggableObject>()) {
@@ -325,6 +326,7 @@ void DragRigidbody::Raycast() {
         if (manager) manager->canGrab = false;
     }
     if (scripts) scripts->IsGrabRaycast = objectRaycast.IsValid();
+    return true;
 }
 
 void DragRigidbody::ResetDrag(bool throwObj) {

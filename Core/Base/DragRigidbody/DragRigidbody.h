@@ -112,7 +112,7 @@ private:
     void ResetDrag(bool throwObj);
     void AntiSpam();
     void ReadInput();
-    void Raycast();
+    bool Raycast();  // false on a miss
     void RotateHeld();
 
     float antiSpamLeft_ = 0;  // scaled seconds

@@ -111,6 +111,29 @@ TEST_F(DragRigidbodyTest, NothingIsGrabbedInAFrameInWhichExamineActed) {
     EXPECT_TRUE(drag->isObjectHeld);
 }
 
+TEST_F(DragRigidbodyTest, EachGrabSoundsOnceAndFiresThePropsEvents) {
+    auto* sound = prop->AddComponent<Vorlun::Systems::DragSound>();
+    sound->dragSound = std::make_shared<engine::AudioClip>();
+    int grabs = 0;
+    int releases = 0;
+    draggable->dragEvent.AddListener([&grabs] { ++grabs; });
+    draggable->releaseEvent.AddListener([&releases] { ++releases; });
+    engine::AudioSystem::ClearCalls();
+    for (int i = 0; i < 2; ++i) {
+        Grab();
+        StepSeconds(0.6);
+        Tap(ExamineButton);
+        ASSERT_FALSE(drag->isObjectHeld);
+        body->useGravity = false;  // back in place for the next grab
+        body->SetVelocity({});
+        prop->transform().SetPosition({0, 0, 2});
+        StepSeconds(0.6);
+    }
+    EXPECT_EQ(engine::AudioSystem::CallsNamed("PlayClipAtPoint").size(), 2u) << "the call and the message make one sound";
+    EXPECT_EQ(grabs, 2);
+    EXPECT_EQ(releases, 2);
+}
+
 TEST_F(DragRigidbodyTest, APropWithoutRigidBodyIsRefusedWithTheError) {
     prop->SetActive(false);
     engine::GameObject* panel = Spawn("Panel");
