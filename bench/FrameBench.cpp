@@ -132,5 +132,9 @@ int main(int argc, char** argv) {
     double restoreJson = time("BM_LevelRestoreJsonOnly");
     if (levelRestore > 0 && restoreJson > 0)
         std::printf("level restore (parse + apply) / JSON parse of the document: %.2fx\n", levelRestore / restoreJson);
+    double floating = time("BM_PhysicsStep20FloatingProps");
+    double sunk = time("BM_PhysicsStep20PropsNoBuoyancy");
+    if (floating > 0 && sunk > 0)
+        std::printf("physics step, 20 floating props of 64 voxels / 20 props without buoyancy: %.2fx\n", floating / sunk);
     return 0;
 }
