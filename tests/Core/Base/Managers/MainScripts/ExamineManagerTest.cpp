@@ -79,6 +79,7 @@ TEST_F(ExamineManagerTest, OnePressNeverBothGrabsAndExamines) {
     engine::Destroy(examine);
     Step();
     auto* drag = rig->AddComponent<Vorlun::Player::DragRigidbody>();
+    drag->SetEnabled(false);  // the probe does its grabbing; examine still reads its held flag
     auto* grab = rig->AddComponent<GrabProbe>();
     grab->drag = drag;
     examine = rig->AddComponent<ExamineManager>();
