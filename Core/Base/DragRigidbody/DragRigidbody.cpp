@@ -10,6 +10,7 @@
 #include "Core/Base/Player/Camera/DelayEffect.h"
 #include "Core/Base/Player/Controller/PlayerFunctions.h"
 #include "Core/Interfaces/IDragRigidbody.h"
+#include "Root/Input/Scripts/InGameInterfaceController.h"
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
@@ -120,6 +121,8 @@ void DragRigidbody::OnFrame() {
         if (!isObjectHeld) {
             TryDragObject();
         } else if (objectHeld.IsValid() && heldRigidbody.IsValid()) {
+            if (manager)
+                if (auto* mobile = manager->inGameInterface.Get()) mobile->AddUseReason("drop-drag");
             HoldObject();
         } else {
             ResetDrag(false);
@@ -330,6 +333,8 @@ bool DragRigidbody::Raycast() {
 }
 
 void DragRigidbody::ResetDrag(bool throwObj) {
+    if (Vorlun_GameManager* manager = gameManager.Get())
+        if (auto* mobile = manager->inGameInterface.Get()) mobile->RemoveUseReason("drop-drag");
     if (dragHideWeapon)
         if (ItemSwitcher* switcher = itemSwitcher.Get()) switcher->FreeHands(false);
     if (Vorlun_GameManager* manager = gameManager.Get()) {

@@ -4,6 +4,7 @@
 #include "Core/Base/DragRigidbody/DraggableObject.h"
 #include "tests/Core/Base/Managers/MainScripts/GameManagerFixture.h"
 #include "tests/Host/CaseName.h"
+#include "Root/Input/Scripts/InGameInterfaceController.h"
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSystem.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -90,6 +92,18 @@ TEST_F(DragRigidbodyTest, GrabTakesThePropOffItsLayerAndTellsTheOthers) {
     EXPECT_FALSE(interact->isHeld);
     EXPECT_TRUE(body->useGravity);
     EXPECT_FALSE(body->freezeRotation());
+}
+
+TEST_F(DragRigidbodyTest, TheMobileHudOffersDropOnlyWhileAPropIsHeld) {
+    auto* mobile = Spawn("MobileHud")->AddComponent<Root::Input::InGameInterfaceController>();
+    manager->inGameInterface = mobile;
+    Grab();
+    Step();
+    EXPECT_EQ(std::count(mobile->useReasons.begin(), mobile->useReasons.end(), "drop-drag"), 1);
+    StepSeconds(0.6);
+    Tap(ExamineButton);
+    ASSERT_FALSE(drag->isObjectHeld);
+    EXPECT_EQ(std::count(mobile->useReasons.begin(), mobile->useReasons.end(), "drop-drag"), 0);
 }
 
 TEST_F(DragRigidbodyTest, ASecondPressWithinTheAntiSpamWaitIsIgnored) {
