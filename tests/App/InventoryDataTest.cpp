@@ -48,12 +48,9 @@ constexpr int TriggerLayer = 2;
 class BundledInventoryTest : public testhost::EngineTest {
 protected:
     bool Load(const std::string& scene) {
-        std::vector<engine::SceneEntry> scenes;
         std::string error;
-        EXPECT_TRUE(engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) << error;
+        EXPECT_TRUE(testhost::UseBundledSceneList(error)) << error;
         engine::Runtime& rt = engine::Runtime::Get();
-        rt.SetSceneRegistry(scenes);
-        rt.SetSceneBuilder(engine::SceneLoader::Builder());
         if (!rt.LoadSceneNow(scene)) return false;
         Step(3);
         return true;

@@ -165,4 +165,13 @@ bool EngineTest::RunUntil(const std::function<bool()>& predicate, int maxFrames,
     return false;
 }
 
+bool UseBundledSceneList(std::string& error) {
+    std::vector<engine::SceneEntry> scenes;
+    if (!engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) return false;
+    engine::Runtime& rt = engine::Runtime::Get();
+    rt.SetSceneRegistry(scenes);
+    rt.SetSceneBuilder(engine::SceneLoader::Builder());
+    return true;
+}
+
 }  // namespace testhost

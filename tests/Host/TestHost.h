@@ -60,4 +60,8 @@ protected:
 // Registers every layer's types and installs the engine facilities once per process.
 void EnsureProcessSetUp();
 
+// Loads scenes by name from the bundled scene list, as the runner does; false (with why) when the
+// list does not read.
+bool UseBundledSceneList(std::string& error);
+
 }  // namespace testhost

@@ -23,12 +23,9 @@ class HeldItemsRigTest : public testhost::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::vector<engine::SceneEntry> scenes;
         std::string error;
-        ASSERT_TRUE(engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) << error;
+        ASSERT_TRUE(testhost::UseBundledSceneList(error)) << error;
         engine::Runtime& rt = engine::Runtime::Get();
-        rt.SetSceneRegistry(scenes);
-        rt.SetSceneBuilder(engine::SceneLoader::Builder());
         ASSERT_TRUE(rt.LoadSceneNow("ShipStartScene"));
         Step(2);
         switcher = rt.FindObjectOfType<ItemSwitcher>(true);

@@ -30,12 +30,9 @@ protected:
         observer_ = engine::AddObservationListener([this](engine::ObservationKind kind, const std::string& text) {
             lines.push_back(std::string(engine::ObservationKindName(kind)) + ": " + text);
         });
-        std::vector<engine::SceneEntry> scenes;
         std::string error;
-        ASSERT_TRUE(engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) << error;
+        ASSERT_TRUE(testhost::UseBundledSceneList(error)) << error;
         engine::Runtime& rt = engine::Runtime::Get();
-        rt.SetSceneRegistry(scenes);
-        rt.SetSceneBuilder(engine::SceneLoader::Builder());
         engine::Input().AddDevice(engine::InputDeviceClass::XInputController);
         ASSERT_TRUE(rt.LoadSceneNow("ShipStartScene"));
         for (auto* hint : rt.FindObjectsOfType<Vorlun::Systems::TriggerHint>(true)) hint->SetTrigger(true);
