@@ -1,5 +1,6 @@
 #include "Core/Base/DragRigidbody/DraggableObject.h"
 #include "Core/Base/Interact/Misc/Events/InteractEvents.h"
+#include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
 #include "Core/Base/Managers/SaveLoad/SaveObject.h"
 #include "tests/Core/Base/Managers/MainScripts/ExamineManagerFixture.h"
 #include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
@@ -7,6 +8,7 @@
 
 #include "Engine/Core/Time.h"
 #include "Engine/Input/InputActionAsset.h"
+#include "Engine/Rendering/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +339,40 @@ TEST_F(ExamineManagerTest, AnItemTakenWhileItStaysBecomesOnlyExamineAndCannotBeT
     ASSERT_TRUE(examine->isObjectHeld);
     Tap(UseButton);
     EXPECT_EQ(Probe(item).used, 1);
+    EXPECT_TRUE(examine->isExamining);
+}
+
+// The take left the item examine-only; the save game's block of it makes a fresh copy of the
+// scene's item examine-only too, so after a load it still cannot be taken a second time.
+TEST_F(ExamineManagerTest, AnItemLeftExamineOnlyCannotBeTakenAgainAfterItsSavedBlockIsRead) {
+    examine->putBackTime = examine->putBackRotateTime = 0;
+    const auto authored = [this](const std::string& name) {
+        InteractiveItem* item = Item(name, "Radio");
+        item->gameObject().AddComponent<engine::MeshRenderer>();
+        item->itemType = InteractiveItem::ItemType::GenericItem;
+        item->disableType = InteractiveItem::DisableType::None;
+        return item;
+    };
+    InteractiveItem* item = authored("Radio");
+    Step();
+    PressExamine();
+    ASSERT_TRUE(examine->isObjectHeld);
+    Tap(UseButton);
+    ASSERT_EQ(item->itemType, InteractiveItem::ItemType::OnlyExamine);
+    const nlohmann::ordered_json saved = Vorlun::Systems::SaveGameHandler::InitializeSaveables(
+        {{Vorlun::Systems::SaveableDataPair::DataBlockType::ISaveable, "InteractiveItem_k", item, {}}}, false);
+    engine::Destroy(&item->gameObject());
+    StepSeconds(0.5);
+
+    InteractiveItem* loaded = authored("RadioLoaded");
+    ASSERT_TRUE(saved.contains("InteractiveItem_k")) << saved.dump();
+    loaded->OnLoad(saved["InteractiveItem_k"]);
+    EXPECT_EQ(loaded->itemType, InteractiveItem::ItemType::OnlyExamine);
+    Step();
+    PressExamine();
+    ASSERT_TRUE(examine->isObjectHeld);
+    Tap(UseButton);
+    EXPECT_EQ(Probe(loaded).used, 0) << "not taken twice";
     EXPECT_TRUE(examine->isExamining);
 }
 
