@@ -9,8 +9,8 @@ class Vorlun_GameManager;
 }
 
 // The runner's lines of the crosshair's HUD, printed as they change: the title of the object in
-// sight and its prompt rows, each word with the glyph the HUD shows for it. The texts of the
-// title and the rows stay quiet; these lines say what the player sees of them.
+// sight, its prompt rows (each word with the name of the control its glyph shows) and the name of
+// the object being examined. Those HUD texts stay quiet; these lines say what the player sees.
 class InteractWatch {
 public:
     // After each frame.
@@ -22,4 +22,5 @@ private:
     engine::Ref<Vorlun::Systems::Vorlun_GameManager> manager_;
     std::string title_;
     std::string prompt_;
+    std::string examineName_;
 };

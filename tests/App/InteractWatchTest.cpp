@@ -1,9 +1,14 @@
 #include "App/InteractWatch.h"
 
+#include "Core/Base/Managers/Input/CrossPlatformSprites.h"
+#include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Managers/MainScripts/Vorlun_GameManager.h"
+
+#include "Engine/Core/Assets.h"
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Observations.h"
+#include "Engine/Input/InputSystem.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Sprite.h"
 #include "Engine/UI/Text.h"
@@ -15,11 +20,19 @@
 #include <string>
 #include <vector>
 
-// The HUD's title line and two key rows, quiet as in the bundled scenes, and the watcher's lines.
+// The HUD's title line, two key rows and examine name, quiet as in the bundled scenes, the bundled
+// glyph table on a pad, and the watcher's lines.
 class InteractWatchTest : public testhost::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        engine::Input().AddDevice(engine::InputDeviceClass::XInputController);
+        engine::GameObject* inputObject = Spawn("InputHandler");
+        inputObject->SetActive(false);
+        auto* input = inputObject->AddComponent<Kestrane::Input::InputHandler>();
+        input->inputActionAsset = "Input/InputActions";
+        input->inputSprites = engine::Assets::Load<Kestrane::Input::CrossPlatformSprites>("Input/CrossPlatformSprites");
+        inputObject->SetActive(true);
         engine::GameObject* managerObject = Spawn("GameManager");
         managerObject->SetActive(false);
         manager = managerObject->AddComponent<Vorlun::Systems::Vorlun_GameManager>();
@@ -29,6 +42,10 @@ protected:
         engine::GameObject* info = Spawn("InteractInfoText", manager->gamePanels.InteractPanel.Get());
         info->AddComponent<engine::Text>()->observeAs = engine::ObservationKind::None;
         manager->interactUI.InteractInfoText = info;
+        manager->gamePanels.ExaminePanel = Spawn("ExaminePanel");
+        auto* examineText = Spawn("ExamineText", manager->gamePanels.ExaminePanel.Get())->AddComponent<engine::Text>();
+        examineText->observeAs = engine::ObservationKind::None;
+        manager->userInterface.ExamineText = examineText;
         managerObject->SetActive(true);
         token = engine::AddObservationListener([this](engine::ObservationKind kind, const std::string& text) {
             if (kind == engine::ObservationKind::Hud) lines.push_back(text);
@@ -70,7 +87,8 @@ TEST_F(InteractWatchTest, TitleAndPromptPrintOncePerChangeAndNothingWhenHidden) 
     manager->gamePanels.InteractPanel->SetActive(true);
     watch.Poll();
     watch.Poll();
-    EXPECT_EQ(lines, (std::vector<std::string>{"Title: Broken Cable", "Prompt: Take [Xbox_X], Examine [Xbox_Y]"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Title: Broken Cable", "Prompt: Take [Button West], Examine [Button North]"}))
+        << "the bracket names the pad's control, not its glyph picture";
 
     manager->HideSprites(0);
     watch.Poll();
@@ -79,5 +97,28 @@ TEST_F(InteractWatchTest, TitleAndPromptPrintOncePerChangeAndNothingWhenHidden) 
     manager->gamePanels.InteractPanel->SetActive(true);
     Show(manager->interactUI.KeyboardButton1.Get(), "Use", "Xbox_X");
     watch.Poll();
-    EXPECT_EQ(lines.back(), "Prompt: Use [Xbox_X]") << "a row shows again after the target changed";
+    EXPECT_EQ(lines.back(), "Prompt: Use [Button West]") << "a row shows again after the target changed";
+
+    Show(manager->interactUI.KeyboardButton1.Get(), "Use", "Glyph_Unknown");
+    watch.Poll();
+    EXPECT_EQ(lines.back(), "Prompt: Use [Glyph_Unknown]") << "a glyph no control has keeps its picture's name";
+}
+
+TEST_F(InteractWatchTest, ExamineNamePrintsOncePerShownNameAndNothingWhileHidden) {
+    manager->gamePanels.ExaminePanel->SetActive(false);
+    manager->userInterface.ExamineText->SetText("Broken Cable");
+    watch.Poll();
+    EXPECT_TRUE(lines.empty()) << "a hidden panel's text is not seen";
+
+    manager->gamePanels.ExaminePanel->SetActive(true);
+    watch.Poll();
+    watch.Poll();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Examine name: Broken Cable"}));
+
+    manager->gamePanels.ExaminePanel->SetActive(false);
+    watch.Poll();
+    manager->userInterface.ExamineText->SetText("Crowbar");
+    manager->gamePanels.ExaminePanel->SetActive(true);
+    watch.Poll();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Examine name: Broken Cable", "Examine name: Crowbar"}));
 }

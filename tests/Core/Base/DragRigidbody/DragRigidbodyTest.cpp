@@ -125,6 +125,22 @@ TEST_F(DragRigidbodyTest, NothingIsGrabbedInAFrameInWhichExamineActed) {
     EXPECT_TRUE(drag->isObjectHeld);
 }
 
+// While the crosshair shows a target, "Examine" is that target's: the held prop stays in hand.
+TEST_F(DragRigidbodyTest, AHeldPropIsLetGoOnlyWhileTheCrosshairHasNoTarget) {
+    Grab();
+    interact->interactLayers = 1u << prop->layer();  // the held prop, now on the default layer, is a target
+    StepSeconds(0.6);
+    ASSERT_TRUE(interact->RaycastObject.IsValid()) << "the crosshair sees the prop";
+    Tap(ExamineButton);
+    EXPECT_TRUE(drag->isObjectHeld);
+
+    interact->interactLayers = 0;
+    StepSeconds(0.6);
+    ASSERT_FALSE(interact->RaycastObject.IsValid());
+    Tap(ExamineButton);
+    EXPECT_FALSE(drag->isObjectHeld);
+}
+
 TEST_F(DragRigidbodyTest, EachGrabSoundsOnceAndFiresThePropsEvents) {
     auto* sound = prop->AddComponent<Vorlun::Systems::DragSound>();
     sound->dragSound = std::make_shared<engine::AudioClip>();

@@ -1,3 +1,6 @@
+#include "Core/Base/DragRigidbody/DraggableObject.h"
+#include "Core/Base/Interact/Misc/Events/InteractEvents.h"
+#include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
 #include "Core/Base/Managers/SaveLoad/SaveObject.h"
 #include "tests/Core/Base/Managers/MainScripts/ExamineManagerFixture.h"
 #include "tests/Core/Base/UI/Inventory/InventoryTestData.h"
@@ -5,6 +8,7 @@
 
 #include "Engine/Core/Time.h"
 #include "Engine/Input/InputActionAsset.h"
+#include "Engine/Rendering/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,88 @@ TEST_F(ExamineManagerTest, OnePressNeverBothGrabsAndExamines) {
     EXPECT_FALSE(examine->isExamining);
     EXPECT_TRUE(drag->isObjectHeld);
 }
+
+// A use target that ends examining (a button on the examined object) puts the item back; one
+// that does not leaves it in the hand.
+TEST_F(ExamineManagerTest, AUseThatCancelsExaminePutsTheItemBackAndOtherUsesLeaveItHeld) {
+    examine->putBackTime = examine->putBackRotateTime = 0;
+    InteractiveItem* item = Item("Radio", "Radio");
+    Step();
+    PressExamine();
+    ASSERT_TRUE(examine->isObjectHeld);
+
+    // Authored as a scene sets them: the fields before the objects come alive.
+    engine::GameObject* switchObject = Spawn("Switch");
+    engine::GameObject* buttonObject = Spawn("Button");
+    switchObject->SetActive(false);
+    buttonObject->SetActive(false);
+    auto* keep = switchObject->AddComponent<Vorlun::Systems::InteractEvents>();
+    keep->InteractType = Vorlun::Systems::InteractEvents::Type::Event;
+    auto* cancel = buttonObject->AddComponent<Vorlun::Systems::InteractEvents>();
+    cancel->InteractType = Vorlun::Systems::InteractEvents::Type::Event;
+    cancel->CancelExamine = true;
+    switchObject->SetActive(true);
+    buttonObject->SetActive(true);
+    Step();
+
+    keep->UseObject();
+    Step(3);
+    EXPECT_TRUE(examine->isExamining);
+    EXPECT_TRUE(examine->isObjectHeld);
+
+    int fired = 0;
+    cancel->InteractEvent.AddListener([&fired] { ++fired; });
+    cancel->UseObject();
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(examine->isExamining);
+    EXPECT_FALSE(manager->isExamining);
+    Step(3);
+    EXPECT_FALSE(examine->isObjectHeld) << "the item goes back";
+    EXPECT_EQ(Probe(item).endExamined, 1);
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
+// The real drag component beside examine mode, added in either order: an item that is also a
+// draggable prop is examined by the press, and the same press grabs nothing.
+struct CameraOrderCase {
+    const char* name;
+    bool dragFirst;
+};
+
+class ExamineAndDragOrderTest : public ExamineManagerTest, public ::testing::WithParamInterface<CameraOrderCase> {};
+
+TEST_P(ExamineAndDragOrderTest, OnePressOverADraggableItemExaminesAndNeverGrabs) {
+    engine::Destroy(examine);
+    Step();
+    Vorlun::Player::DragRigidbody* drag = nullptr;
+    const auto addDrag = [&] {
+        drag = rig->AddComponent<Vorlun::Player::DragRigidbody>();
+        drag->InteractLayer = 8;
+    };
+    if (GetParam().dragFirst) addDrag();
+    examine = rig->AddComponent<ExamineManager>();
+    if (!GetParam().dragFirst) addDrag();
+    drag->InteractLayer = examine->InteractLayer;
+    examine->putBackTime = examine->putBackRotateTime = 0;
+    InteractiveItem* item = Item("Crate", "Crate", {0, 0, 2}, true);
+    item->gameObject().GetComponent<engine::Rigidbody>()->useGravity = false;
+    item->gameObject().AddComponent<Vorlun::Systems::DraggableObject>();
+    Step(2);
+
+    PressExamine();
+    EXPECT_TRUE(examine->isExamining);
+    EXPECT_FALSE(drag->isObjectHeld) << "the press that lifted the item grabbed nothing";
+
+    StepSeconds(0.5);
+    PressExamine();
+    EXPECT_FALSE(examine->isExamining);
+    EXPECT_FALSE(drag->isObjectHeld) << "the press that put the item back grabbed nothing";
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraOrder, ExamineAndDragOrderTest,
+                         ::testing::Values(CameraOrderCase{"ExamineAddedFirst", false}, CameraOrderCase{"DragAddedFirst", true}),
+                         [](const ::testing::TestParamInfo<CameraOrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExamineManagerTest, ANewNameShowsAfterTheDelayWithASoundAndEveryItemOfThatNameAtOnceAfter) {
     auto database = testinv::Database({{0}, {1}});
@@ -253,6 +339,40 @@ TEST_F(ExamineManagerTest, AnItemTakenWhileItStaysBecomesOnlyExamineAndCannotBeT
     ASSERT_TRUE(examine->isObjectHeld);
     Tap(UseButton);
     EXPECT_EQ(Probe(item).used, 1);
+    EXPECT_TRUE(examine->isExamining);
+}
+
+// The take left the item examine-only; the save game's block of it makes a fresh copy of the
+// scene's item examine-only too, so after a load it still cannot be taken a second time.
+TEST_F(ExamineManagerTest, AnItemLeftExamineOnlyCannotBeTakenAgainAfterItsSavedBlockIsRead) {
+    examine->putBackTime = examine->putBackRotateTime = 0;
+    const auto authored = [this](const std::string& name) {
+        InteractiveItem* item = Item(name, "Radio");
+        item->gameObject().AddComponent<engine::MeshRenderer>();
+        item->itemType = InteractiveItem::ItemType::GenericItem;
+        item->disableType = InteractiveItem::DisableType::None;
+        return item;
+    };
+    InteractiveItem* item = authored("Radio");
+    Step();
+    PressExamine();
+    ASSERT_TRUE(examine->isObjectHeld);
+    Tap(UseButton);
+    ASSERT_EQ(item->itemType, InteractiveItem::ItemType::OnlyExamine);
+    const nlohmann::ordered_json saved = Vorlun::Systems::SaveGameHandler::InitializeSaveables(
+        {{Vorlun::Systems::SaveableDataPair::DataBlockType::ISaveable, "InteractiveItem_k", item, {}}}, false);
+    engine::Destroy(&item->gameObject());
+    StepSeconds(0.5);
+
+    InteractiveItem* loaded = authored("RadioLoaded");
+    ASSERT_TRUE(saved.contains("InteractiveItem_k")) << saved.dump();
+    loaded->OnLoad(saved["InteractiveItem_k"]);
+    EXPECT_EQ(loaded->itemType, InteractiveItem::ItemType::OnlyExamine);
+    Step();
+    PressExamine();
+    ASSERT_TRUE(examine->isObjectHeld);
+    Tap(UseButton);
+    EXPECT_EQ(Probe(loaded).used, 0) << "not taken twice";
     EXPECT_TRUE(examine->isExamining);
 }
 
