@@ -1,5 +1,6 @@
 #include "Core/Base/UI/Menu/GameLoadManager.h"
 
+#include "Core/Base/Managers/Json/JsonManager.h"
 #include "Core/Base/Managers/Json/SerializationSettings.h"
 #include "Core/Base/Managers/MainScripts/SerializationHelper.h"
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
@@ -330,5 +331,50 @@ TEST_F(GameLoadManagerTest, OnTheMainMenuWithoutASaveTheNewGameButtonStartsAtOnc
     EXPECT_EQ(authored, 0);
     EXPECT_EQ(engine::Prefs().GetString("LevelToLoad"), "StreetScene");
 }
+
+struct StoreCase {
+    const char* name;
+    bool encrypt;
+};
+
+class GameLoadManagerStoreTest : public GameLoadManagerTest, public ::testing::WithParamInterface<StoreCase> {};
+
+// The list reads through the same store that wrote the saves, so an encrypted folder lists like a
+// plain one and nothing is reported unreadable.
+TEST_P(GameLoadManagerStoreTest, ListsTheSavesTheStoreWrote) {
+    const StoreCase& c = GetParam();
+    std::shared_ptr<Kestrane::Helpers::SerializationSettings> settings = Kestrane::Helpers::SerializationHelper::Settings();
+    ASSERT_TRUE(settings);
+    settings->EncryptData = c.encrypt;
+    settings->EncryptionKey = c.encrypt ? "0123456789abcdef" : "";
+    SaveGameExtension::Reset();
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.generic_string() + "/";
+    auto write = [&](const std::string& name, const std::string& scene, const std::string& level, const std::string& time) {
+        Kestrane::Json::JsonManager store(*settings, dir, false);
+        store.Add("scene", scene);
+        store.Add("levelName", level);
+        store.Add("levelNameKey", "");
+        store.Add("dateTime", time);
+        store.Add("playerData", nlohmann::ordered_json::object());
+        engine::Task<engine::IoStatus> task = store.SerializeJsonDataAsync(dir + name, false, true);
+        ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 30, "save write"));
+        ASSERT_TRUE(task.Result().Ok());
+    };
+    write("Save0.sav", "OfficeScene", "Office", "2026-01-05 10:00:00");
+    write("Save1.sav", "StreetScene", "Street", "2026-01-05 11:00:00");
+    const std::string stored = engine::Files::ReadText(folder / "Save0.sav", 1 << 20).value;
+    EXPECT_EQ(stored.find("OfficeScene") == std::string::npos, c.encrypt) << stored;
+
+    MakeMenu();
+    List();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Save1.sav 2026-01-05 11:00:00", "Save0.sav 2026-01-05 10:00:00"}));
+    EXPECT_EQ(content->GetChild(1)->GetComponent<SavedGame>()->scene, "OfficeScene");
+    EXPECT_EQ(logs.CountAtLeast(engine::LogLevel::Error), 0) << logs.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, GameLoadManagerStoreTest, ::testing::Values(StoreCase{"Plain", false}, StoreCase{"Encrypted", true}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return testhost::CaseName(info.index, info.param.name); });
 
 }  // namespace
