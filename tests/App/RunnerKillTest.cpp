@@ -1,5 +1,6 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
+#include "tests/App/RunWith.h"
 #include "Core/Base/Managers/Json/SerializationSettings.h"
 #include "Core/Base/Managers/MainScripts/SerializationHelper.h"
 #include "Engine/Core/Assets.h"
@@ -17,24 +18,8 @@
 
 namespace {
 
-std::string ReadRaw(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int RunWith(const std::filesystem::path& dataDir, std::vector<std::string> args, std::string* printed = nullptr) {
-    RunOptions options;
-    std::string error;
-    args.insert(args.begin(), {"--data-dir", dataDir.string()});
-    if (!ParseRunOptions(args, options, error)) {
-        ADD_FAILURE() << error;
-        return -1;
-    }
-    std::ostringstream out, err;
-    const int code = RunGame(options, out, err);
-    if (printed) *printed = out.str() + err.str();
-    return code;
-}
+using apptest::ReadRaw;
+using apptest::RunWith;
 
 struct KillCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
+#include "tests/App/RunWith.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,14 @@
 
 namespace {
 
-std::string ReadRaw(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using apptest::ReadRaw;
+using apptest::RunWith;
 
 void WriteRaw(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 const std::filesystem::path SaveGameRun = std::filesystem::path(SHIPWRECK_ASSETS_DIR) / "Runs/SaveGame.json";
-
-int RunWith(const std::filesystem::path& dataDir, std::vector<std::string> args, std::string* printed = nullptr) {
-    RunOptions options;
-    std::string error;
-    args.insert(args.begin(), {"--data-dir", dataDir.string()});
-    if (!ParseRunOptions(args, options, error)) {
-        ADD_FAILURE() << error;
-        return -1;
-    }
-    std::ostringstream out, err;
-    const int code = RunGame(options, out, err);
-    if (printed) *printed = out.str() + err.str();
-    return code;
-}
 
 // Each line found after the one before it; the first one missing is named.
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
