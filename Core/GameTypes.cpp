@@ -4,21 +4,28 @@
 #include "Core/Base/ArmsItems/Item/LightItemTypes.h"
 #include "Core/Base/ArmsItems/Weapon/WeaponTypes.h"
 #include "Core/Base/DragRigidbody/DragTypes.h"
+#include "Core/Base/DynamicObjects/DynamicObjectTypes.h"
 #include "Core/Base/Interact/ExamineTypes.h"
 #include "Core/Base/Interact/InteractTypes.h"
+#include "Core/Base/Interact/Misc/DeviceTypes.h"
+#include "Core/Base/Interact/Misc/Locks/LockTypes.h"
+#include "Core/Base/Interact/Misc/VCR/VCRTypes.h"
 #include "Core/Base/Managers/Input/InputTypes.h"
 #include "Core/Base/Managers/Json/JsonTypes.h"
-#include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
-#include "Core/Base/Player/PlayerHealthTypes.h"
-#include "Core/Base/Player/PlayerLookTypes.h"
+#include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
+#include "Core/Base/Misc/MiscTypes.h"
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/Player/Controller/ControllerTypes.h"
-#include "Core/Base/Misc/MiscTypes.h"
+#include "Core/Base/Player/PlayerHealthTypes.h"
+#include "Core/Base/Player/PlayerLookTypes.h"
 #include "Core/Base/SceneManagment/SceneManagmentTypes.h"
+#include "Core/Base/Triggers/Cutscene/CutsceneTypes.h"
 #include "Core/Base/Triggers/TriggerTypes.h"
 #include "Core/Base/UI/Game/HudTextTypes.h"
 #include "Core/Base/UI/Inventory/InventoryTypes.h"
+#include "Core/Base/UI/Menu/MenuTypes.h"
+#include "Core/Base/UI/Menu/OptionsTypes.h"
 #include "Core/Scriptables/SurfaceTypes.h"
 #include "Root/Electricity/ElectricityTypes.h"
 
@@ -47,4 +54,11 @@ void RegisterGameTypes() {
     RegisterExamineTypes();
     RegisterDragTypes();
     RegisterTriggerTypes();
+    RegisterDynamicObjectTypes();
+    RegisterLockTypes();
+    RegisterDeviceTypes();
+    RegisterVCRTypes();
+    RegisterOptionsTypes();
+    RegisterMenuTypes();
+    RegisterCutsceneTypes();
 }

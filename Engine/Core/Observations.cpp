@@ -26,6 +26,9 @@ const char* ObservationKindName(ObservationKind kind) {
         case ObservationKind::File: return "file";
         case ObservationKind::Info: return "info";
         case ObservationKind::None: return "none";
+        case ObservationKind::Text: return "text";
+        case ObservationKind::Screen: return "screen";
+        case ObservationKind::Light: return "light";
     }
     return "info";
 }

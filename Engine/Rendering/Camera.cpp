@@ -1,5 +1,7 @@
 #include "Engine/Rendering/Camera.h"
 
+#include "Engine/Rendering/RenderTexture.h"
+
 #include "Engine/Core/ResetHooks.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Platform/Application.h"
@@ -60,8 +62,14 @@ bool Camera::CullsLayer(int layer) const {
     return (static_cast<uint32_t>(cullingMask) & (1u << layer)) != 0;
 }
 
-int Camera::pixelWidth() const { return targetWidth_ > 0 ? targetWidth_ : Application::Instance().ScreenWidth(); }
-int Camera::pixelHeight() const { return targetHeight_ > 0 ? targetHeight_ : Application::Instance().ScreenHeight(); }
+int Camera::pixelWidth() const {
+    if (targetTexture) return targetTexture->width;
+    return targetWidth_ > 0 ? targetWidth_ : Application::Instance().ScreenWidth();
+}
+int Camera::pixelHeight() const {
+    if (targetTexture) return targetTexture->height;
+    return targetHeight_ > 0 ? targetHeight_ : Application::Instance().ScreenHeight();
+}
 
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(0, width);

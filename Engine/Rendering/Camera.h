@@ -8,10 +8,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class RenderTexture;
 
 // A view into the scene. Nothing is drawn; the projections, frustum and flags are what the game
 // reads. Axes are left-handed: +z forward, +y up, +x right. Screen points are pixels from the
@@ -31,6 +34,8 @@ public:
     float orthographicSize = 5;  // half the view height, world units
     int cullingMask = -1;        // layer bits; -1 is every layer
     float depth = 0;
+    // Set: the camera renders into this texture instead of the screen (run time, not authored).
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera (on an active object) with the main-camera tag, or none.
     static Camera* main();

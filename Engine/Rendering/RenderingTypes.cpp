@@ -18,6 +18,7 @@
 #include "Engine/Rendering/RenderStub.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
+#include "Engine/Rendering/TextMesh.h"
 #include "Engine/Rendering/Texture.h"
 #include "Engine/Rendering/Vignette.h"
 #include "Engine/Rendering/Volume.h"
@@ -36,6 +37,7 @@ void RegisterRenderingTypes() {
     r.Add<Camera>("Camera");
     r.Add<Renderer>("Renderer");
     r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<TextMesh>("TextMesh");
     r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<Light>("Light");

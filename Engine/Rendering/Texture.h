@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +23,7 @@ public:
     // The asset's name, or the one given at creation.
     const std::string& name() const { return name_.empty() ? assetName() : name_; }
     bool Is2D() const { return kind == Kind::Texture2D; }
+    void SetName(std::string name) { name_ = std::move(name); }
 
     static void Reflect(TypeBuilder<Texture>& type) {
         type.Field("width", &Texture::width);

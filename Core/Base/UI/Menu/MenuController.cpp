@@ -28,6 +28,9 @@ void MenuController::ResetPanels() {
 
 void MenuController::ShowGeneralMenu() {}
 
+// Placeholder until the controls list lands.
+void MenuController::ApplyChanges() {}
+
 void MenuController::ShowPanel(const std::string& tag) {
     auto panel = std::find_if(panelViewDatas.begin(), panelViewDatas.end(),
                               [&tag](const PanelViewData& p) { return p.PanelTag == tag; });

@@ -2,6 +2,7 @@
 
 #include "Core/Helpers/Singleton.h"
 
+#include "Engine/Core/Event.h"
 #include "Engine/Core/Ref.h"
 
 #include <string>
@@ -33,6 +34,15 @@ public:
 
     // The options panel is shown.
     bool optionsShown = false;
+    // A rebind prompt is open: apply, cancel and tab navigation wait.
+    bool rebindPending = false;
+
+    // Raised when the controls rows are locked for a rebind and when they are unlocked again.
+    static inline engine::Event<> OnBeforeRebind;
+    static inline engine::Event<> OnAfterRebind;
+
+    // Applies the prepared rebinds, then the options.
+    void ApplyChanges();
 
     // Hides the open panel and shows the general page.
     void ResetPanels();

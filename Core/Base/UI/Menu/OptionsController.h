@@ -2,6 +2,7 @@
 
 #include "Core/Helpers/Parser.h"
 #include "Core/Helpers/Singleton.h"
+#include "Core/Base/UI/Menu/TabViewData.h"
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/TypeRegistry.h"
@@ -29,6 +30,16 @@ public:
     };
 
     std::vector<Option> options;
+    std::vector<TabViewData> optionTabs;
+    // Index of the shown tab.
+    int currentTab = 0;
+
+    // Shows tab `tab` and focuses its first option; an index past the last tab is ignored.
+    void SelectTab(int tab);
+    // Shows the current tab again (after a rebind prompt).
+    void ReSelectTab();
+    // Applies the changed options to the engine and writes them all to the settings file.
+    void ApplyOptions();
 
     // Raised after the options have been read or applied.
     static inline engine::Event<> OnOptionsUpdated;
@@ -50,5 +61,5 @@ public:
         return false;
     }
 
-    static void Reflect(engine::TypeBuilder<OptionsController>& type) { type.Field("options", &OptionsController::options); }
+    static void Reflect(engine::TypeBuilder<OptionsController>& type);
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// The movable fixtures: planks, script keys and the camera's driver.
+void RegisterDynamicObjectTypes();

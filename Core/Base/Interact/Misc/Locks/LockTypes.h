@@ -1,0 +1,4 @@
+#pragma once
+
+// The keypad, the number padlock and the keycard lock.
+void RegisterLockTypes();

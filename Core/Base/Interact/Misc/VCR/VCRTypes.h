@@ -1,0 +1,4 @@
+#pragma once
+
+// The VHS player and its television.
+void RegisterVCRTypes();

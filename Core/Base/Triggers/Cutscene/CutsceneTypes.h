@@ -1,0 +1,4 @@
+#pragma once
+
+// The cutscene queue, its trigger, the menu widgets and the blur.
+void RegisterCutsceneTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The pause menu, its tabs and the controls list.
+void RegisterMenuTypes();

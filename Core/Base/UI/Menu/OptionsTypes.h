@@ -1,0 +1,4 @@
+#pragma once
+
+// The options, their widgets and the settings file.
+void RegisterOptionsTypes();
