@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -61,36 +62,63 @@ std::vector<const TypeInfo*> TypeInfo::Chain() const {
     return chain;
 }
 
-const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** declaring) const {
-    auto chain = Chain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const FieldInfo& f : (*it)->fields) {
-            if (f.name == fieldName) {
-                if (declaring) *declaring = *it;
-                return &f;
-            }
-        }
+namespace {
+
+// Visits a type and then its bases, most derived first, as Chain() lists them backwards, without
+// building the list: look-ups by name run for every saved field and every sent message.
+template <typename Visit>
+const TypeInfo* FirstInChain(const TypeInfo* start, Visit visit) {
+    constexpr std::size_t MaxDepth = 64;
+    std::array<const TypeInfo*, MaxDepth> seen{};
+    std::size_t depth = 0;
+    for (const TypeInfo* current = start; current && depth < MaxDepth;) {
+        if (visit(*current)) return current;
+        seen[depth++] = current;
+        const TypeInfo* next = nullptr;
+        for (const auto& base : current->baseTypes)
+            if ((next = TypeRegistry::Get().Find(base))) break;
+        if (std::find(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(depth), next) !=
+            seen.begin() + static_cast<std::ptrdiff_t>(depth))
+            break;
+        current = next;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName, const TypeInfo** declaring) const {
+    const FieldInfo* found = nullptr;
+    const TypeInfo* owner = FirstInChain(this, [&](const TypeInfo& t) {
+        for (const FieldInfo& f : t.fields) {
+            if (f.name == fieldName) {
+                found = &f;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (owner && declaring) *declaring = owner;
+    return found;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, const TypeInfo** declaring) const {
-    auto chain = Chain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const MethodInfo& m : (*it)->methods) {
+    const MethodInfo* found = nullptr;
+    const TypeInfo* owner = FirstInChain(this, [&](const TypeInfo& t) {
+        for (const MethodInfo& m : t.methods) {
             if (m.name == methodName) {
-                if (declaring) *declaring = *it;
-                return &m;
+                found = &m;
+                return true;
             }
         }
-    }
-    return nullptr;
+        return false;
+    });
+    if (owner && declaring) *declaring = owner;
+    return found;
 }
 
 bool TypeInfo::IsA(std::type_index type) const {
-    for (const TypeInfo* t : Chain())
-        if (t->cppType == type) return true;
-    return false;
+    return FirstInChain(this, [&](const TypeInfo& t) { return t.cppType == type; }) != nullptr;
 }
 
 TypeRegistry& TypeRegistry::Get() {

@@ -40,8 +40,11 @@
 #include "Engine/Storage/NumberText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace Vorlun::Systems {
@@ -149,11 +152,34 @@ void SaveGameHandler::SetValue(engine::Component& instance, const engine::FieldI
         engine::LogWarning(kTag, "The stored value of " + field.name + " does not fit its type; it keeps its value.");
 }
 
-std::optional<nlohmann::ordered_json> SaveGameHandler::WriteBlockValue(const SaveableDataPair& block) {
-    engine::Component* component = block.Instance.Get();
-    if (!component) return std::nullopt;
+namespace {
+
+// A marked field resolved once per component class: a level lists many blocks of one class.
+struct ResolvedFields {
+    std::vector<std::string> names;
+    std::vector<std::pair<const engine::FieldInfo*, const engine::TypeInfo*>> fields;
+};
+using FieldCache = std::unordered_map<const engine::TypeInfo*, ResolvedFields>;
+
+const ResolvedFields& Resolve(const engine::TypeInfo& info, const std::vector<std::string>& names, FieldCache& cache) {
+    ResolvedFields& entry = cache[&info];
+    if (entry.names != names || (entry.fields.empty() && !names.empty())) {
+        entry.names = names;
+        entry.fields.clear();
+        for (const std::string& name : names) {
+            const engine::TypeInfo* declaring = nullptr;
+            const engine::FieldInfo* field = info.FindField(name, &declaring);
+            if (!field || !declaring || !declaring->castComponent || !field->write) continue;
+            entry.fields.emplace_back(field, declaring);
+        }
+    }
+    return entry;
+}
+
+std::optional<nlohmann::ordered_json> WriteBlock(const SaveableDataPair& block, engine::Component& component,
+                                                 FieldCache& cache) {
     if (block.BlockType == SaveableDataPair::DataBlockType::ISaveable) {
-        auto* saveable = dynamic_cast<ISaveable*>(component);
+        auto* saveable = dynamic_cast<ISaveable*>(&component);
         if (!saveable) return std::nullopt;
         return saveable->OnSave();
     }
@@ -162,13 +188,11 @@ std::optional<nlohmann::ordered_json> SaveGameHandler::WriteBlockValue(const Sav
         engine::LogError(kTag, "Empty Fields Data: " + block.BlockKey);
         return value;
     }
-    const engine::TypeInfo* info = engine::TypeRegistry::Get().OfComponent(*component);
+    const engine::TypeInfo* info = engine::TypeRegistry::Get().OfComponent(component);
     if (!info) return value;
-    for (const std::string& name : block.FieldData) {
-        const engine::TypeInfo* declaring = nullptr;
-        const engine::FieldInfo* field = info->FindField(name, &declaring);
-        if (!field || !declaring || !declaring->castComponent || !field->write) continue;
-        const void* self = declaring->castComponent(component);
+    auto& members = value.get_ref<nlohmann::ordered_json::object_t&>();
+    for (const auto& [field, declaring] : Resolve(*info, block.FieldData, cache).fields) {
+        const void* self = declaring->castComponent(&component);
         if (!self) continue;
         nlohmann::ordered_json written = field->write(self);
         if (field->type == engine::FieldType::Color && written.is_array() && written.size() == 4) {
@@ -182,25 +206,53 @@ std::optional<nlohmann::ordered_json> SaveGameHandler::WriteBlockValue(const Sav
             for (std::size_t i = 0; i < written.size() && i < 4; ++i) object[names[i]] = written[i];
             written = std::move(object);
         }
-        value[GetAttributeKey(*field)] = std::move(written);
+        std::string key = SaveGameHandler::GetAttributeKey(*field);
+        // Two marked fields may share a save key: the later one wins in place, as assignment does.
+        auto same = std::find_if(members.begin(), members.end(), [&key](const auto& m) { return m.first == key; });
+        if (same != members.end())
+            same->second = std::move(written);
+        else
+            members.Container::emplace_back(std::move(key), std::move(written));
     }
     return value;
 }
 
+}  // namespace
+
+std::optional<nlohmann::ordered_json> SaveGameHandler::WriteBlockValue(const SaveableDataPair& block) {
+    engine::Component* component = block.Instance.Get();
+    if (!component) return std::nullopt;
+    FieldCache cache;
+    return WriteBlock(block, *component, cache);
+}
+
 nlohmann::ordered_json SaveGameHandler::InitializeSaveables(const std::vector<SaveableDataPair>& blocks, bool runtime) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    // The object's own key lookup is a linear scan, so a level's few hundred blocks would cost a
+    // quadratic search: members are appended directly, a repeated key still replaces its value in place.
+    auto& members = out.get_ref<nlohmann::ordered_json::object_t&>();
+    std::unordered_map<std::string_view, std::size_t> position;
+    position.reserve(blocks.size());
+    members.reserve(blocks.size());
+    FieldCache cache;
     for (const SaveableDataPair& block : blocks) {
-        if (!block.Instance.Get()) continue;
-        std::optional<nlohmann::ordered_json> value = WriteBlockValue(block);
+        engine::Component* component = block.Instance.Get();
+        if (!component) continue;
+        std::optional<nlohmann::ordered_json> value = WriteBlock(block, *component, cache);
         if (!value) continue;
+        nlohmann::ordered_json member;
         if (runtime) {
-            nlohmann::ordered_json wrapped = nlohmann::ordered_json::object();
-            wrapped["block_type"] = static_cast<int>(block.BlockType);
-            wrapped["block_data"] = std::move(*value);
-            out[block.BlockKey] = std::move(wrapped);
+            member = nlohmann::ordered_json::object();
+            member["block_type"] = static_cast<int>(block.BlockType);
+            member["block_data"] = std::move(*value);
         } else {
-            out[block.BlockKey] = std::move(*value);
+            member = std::move(*value);
         }
+        auto [at, added] = position.try_emplace(block.BlockKey, members.size());
+        if (added)
+            members.Container::emplace_back(block.BlockKey, std::move(member));
+        else
+            (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = std::move(member);
     }
     return out;
 }

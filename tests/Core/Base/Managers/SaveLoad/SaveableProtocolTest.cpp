@@ -221,6 +221,18 @@ TEST_F(SaveableProtocolTest, InitializeSaveablesSkipsGoneAndEmptyBlocksAndWrapsR
               R"("FlagProbe_b":{"block_type":1,"block_data":{"isTriggered":true}}})");
 }
 
+TEST_F(SaveableProtocolTest, InitializeSaveablesRepeatedKeyKeepsItsPlaceWithTheLastValue) {
+    auto* flag = Spawn("Flag")->AddComponent<FlagProbe>();
+    flag->isTriggered = true;
+    std::vector<SaveableDataPair> blocks{
+        {SaveableDataPair::DataBlockType::ISaveable, "Shared_key", probe, {}},
+        {SaveableDataPair::DataBlockType::Attribute, "FlagProbe_b", flag, {"isTriggered"}},
+        {SaveableDataPair::DataBlockType::Attribute, "Shared_key", flag, {"isTriggered"}},
+    };
+    EXPECT_EQ(SaveGameHandler::InitializeSaveables(blocks, false).dump(),
+              R"({"Shared_key":{"isTriggered":true},"FlagProbe_b":{"isTriggered":true}})");
+}
+
 // ---- Reading a marked field back --------------------------------------------------------------
 
 struct ReadCase {
