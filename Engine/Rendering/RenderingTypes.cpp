@@ -2,6 +2,7 @@
 
 #include "Engine/Core/ResetHooks.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Rendering/AmbientOcclusion.h"
 #include "Engine/Rendering/Bloom.h"
@@ -20,6 +21,8 @@
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
 #include "Engine/Rendering/TextMesh.h"
 #include "Engine/Rendering/Texture.h"
+#include "Engine/Rendering/VideoClip.h"
+#include "Engine/Rendering/VideoPlayer.h"
 #include "Engine/Rendering/Vignette.h"
 #include "Engine/Rendering/Volume.h"
 
@@ -54,12 +57,17 @@ void RegisterRenderingTypes() {
     r.Add<Vignette>("Vignette");
     r.Add<PostProcessProfile>("PostProcessProfile");
     r.Add<Volume>("PostProcessVolume");
+    r.Add<VideoClip>("VideoClip");
+    r.Add<VideoPlayer>("VideoPlayer");
 }
 
 void InstallRendering() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    // Videos advance at the start of a frame by that frame's unscaled time, as sounds do, so the
+    // frame callbacks read the position of the frame they run in.
+    Runtime::Get().AddHook(Stage::Input, [] { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
     Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
     RegisterResetHook([] { RenderStub::Reset(); });
 }
