@@ -32,6 +32,7 @@ void KeycardLock::OnDisable() {
 
 void KeycardLock::UseObject() {
     if (granted || denied) return;
+    if (!inventory_.IsValid() && Inventory::HasReference()) inventory_ = Inventory::Instance();
     Inventory* inventory = inventory_.Get();
     if (!inventory) {
         engine::LogErrorRateLimited("KeycardLock.inventory", Tag, "No inventory in the scene; " + gameObject().Path() + " cannot check for its card.");

@@ -121,8 +121,8 @@ void NumberPadlock::Reflect(engine::TypeBuilder<NumberPadlock>& type) {
     type.Field("DigitsCount", &NumberPadlock::DigitsCount).Range(1, MaxDigits);
     type.Field("UnlockCode", &NumberPadlock::UnlockCode);
     type.Field("DigitRotateAngle", &NumberPadlock::DigitRotateAngle);
-    type.Field("RotateSpeed", &NumberPadlock::RotateSpeed).Range(0, 1000);
-    type.Field("UnlockWaitTime", &NumberPadlock::UnlockWaitTime).Range(0, 3600);
+    type.Field("RotateSpeed", &NumberPadlock::RotateSpeed);
+    type.Field("UnlockWaitTime", &NumberPadlock::UnlockWaitTime);
     type.Field("m_animation", &NumberPadlock::m_animation);
     type.Field("unlockAnimation", &NumberPadlock::unlockAnimation);
     type.Field("UnlockSound", &NumberPadlock::UnlockSound);
