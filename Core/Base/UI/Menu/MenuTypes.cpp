@@ -1,5 +1,8 @@
 #include "Core/Base/UI/Menu/MenuTypes.h"
 
+#include "Core/Base/UI/Menu/InputActionProperties.h"
+#include "Core/Base/UI/Menu/KeybindUI.h"
+#include "Core/Base/UI/Menu/TabPanelEvents.h"
 #include "Core/Base/UI/Menu/UITabButton.h"
 
 #include "Engine/Core/TypeRegistry.h"
@@ -7,4 +10,7 @@
 void RegisterMenuTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
     registry.Add<UITabButton>("UITabButton");
+    registry.Add<TabPanelEvents>("TabPanelEvents");
+    registry.Add<InputActionProperties>("InputActionProperties");
+    registry.Add<KeybindUI>("KeybindUI");
 }
