@@ -28,6 +28,8 @@ class ControlsListTest : public InputHandlerTest {
 protected:
     void TearDown() override {
         if (observer_) engine::RemoveObservationListener(observer_);
+        MenuController::OnBeforeRebind.Unsubscribe(lockToken_);
+        MenuController::OnAfterRebind.Unsubscribe(unlockToken_);
         InputHandlerTest::TearDown();
     }
 
@@ -72,8 +74,8 @@ protected:
         menu->DuplicateRestrict.emplace_back(apply);
 
         managerObject->SetActive(true);
-        MenuController::OnBeforeRebind.Subscribe([this] { ++locks; });
-        MenuController::OnAfterRebind.Subscribe([this] { ++unlocks; });
+        lockToken_ = MenuController::OnBeforeRebind.Subscribe([this] { ++locks; });
+        unlockToken_ = MenuController::OnAfterRebind.Subscribe([this] { ++unlocks; });
         InputHandler::SendInputUpdateEvent();
         Step();
         observer_ = engine::AddObservationListener([this](engine::ObservationKind kind, const std::string& text) {
@@ -128,6 +130,8 @@ protected:
 
 private:
     int observer_ = 0;
+    int lockToken_ = 0;
+    int unlockToken_ = 0;
 };
 
 // ---- Building the list --------------------------------------------------------------------------
