@@ -52,7 +52,6 @@ void MenuController::OnCreate() {
 }
 
 void MenuController::OnEnable() {
-    if (!InputHandler::HasReference()) engine::LogError(Tag, "The InputHandler component was not found on the scene!");
     if (!subscribed_) {
         subscribed_ = true;
         inputsUpdatedToken_ = InputHandler::OnInputsUpdated.Subscribe(
@@ -69,6 +68,12 @@ void MenuController::OnEnable() {
             OnDuplicateTextCon = Vorlun::Systems::TextsSource::GetText("MenuUI.ConActionDuplicate");
         });
     }
+    BindMenuActions();
+}
+
+// Checked at start, when every object of the scene exists: the facade may come later in it.
+void MenuController::OnStart() {
+    if (!InputHandler::HasReference()) engine::LogError(Tag, "The InputHandler component was not found on the scene!");
     BindMenuActions();
 }
 
@@ -219,15 +224,13 @@ void MenuController::OnInputsUpdated(Device device, const std::vector<ActionBind
     allControls.clear();
     actionProperties.clear();
 
+    // A menu without a controls list has no template: no rows, and nothing wrong.
     engine::GameObject* rowTemplate = ControlTemplate.Get();
+    if (!rowTemplate) return;
     const std::string group = InputHandlerUtility::DeviceToGroup(device);
     for (const ActionBinding& binding : bindings) {
         for (const ActionBinding::BindingList& list : binding.actionBindings) {
             for (const ActionBinding::CompositePart& part : list[group]) {
-                if (!rowTemplate) {
-                    engine::LogError(Tag, "The controls row template is not assigned; the controls list stays empty.");
-                    return;
-                }
                 engine::GameObject* row = engine::Instantiate(*rowTemplate, ControlsParent.Get());
                 auto* properties = row->GetComponent<InputActionProperties>();
                 if (!properties) {

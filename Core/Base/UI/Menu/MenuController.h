@@ -93,6 +93,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnDestroy() override;
     void OnFixedStep() override;
 
