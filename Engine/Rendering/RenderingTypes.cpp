@@ -15,6 +15,7 @@
 #include "Engine/Rendering/MotionBlur.h"
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/PostProcessProfile.h"
+#include "Engine/Rendering/PostProcessStack.h"
 #include "Engine/Rendering/RenderStub.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
@@ -61,7 +62,10 @@ void InstallRendering() {
     if (installed) return;
     installed = true;
     Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
-    RegisterResetHook([] { RenderStub::Reset(); });
+    RegisterResetHook([] {
+        RenderStub::Reset();
+        PostProcessStack::ClearRenders();
+    });
 }
 
 }  // namespace engine
