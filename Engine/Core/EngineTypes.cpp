@@ -5,6 +5,7 @@
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Rendering/RenderingTypes.h"
 #include "Engine/UI/UITypes.h"
+#include "Engine/Timeline/TimelineTypes.h"
 #include "Engine/UIDocument/UIDocumentTypes.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
+    RegisterTimelineTypes();
     RegisterUITypes();
     RegisterUIDocumentTypes();
 }

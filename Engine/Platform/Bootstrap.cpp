@@ -16,6 +16,7 @@
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/Preferences.h"
 #include "Engine/Tasks/TaskScheduler.h"
+#include "Engine/Timeline/TimelineTypes.h"
 #include "Engine/Tween/Tweens.h"
 #include "Engine/UI/UITypes.h"
 #include "Engine/UIDocument/UIDocument.h"
@@ -45,6 +46,7 @@ void InstallFacilities() {
     Tweens::Install();
     InstallAudio();
     InstallAnimation();
+    InstallTimeline();
     InstallRendering();
     InstallUI();
     UIDocument::Install();

@@ -6,6 +6,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/PostProcessStack.h"
 #include "Engine/Rendering/PostRenderHook.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ void RenderStub::RenderFrame() {
             ++r.count;
             Runtime::Get().SafeCall(*c, "OnPostRender", [&] { dynamic_cast<PostRenderHook*>(c)->OnPostRender(*camera); });
         }
+        // A hook may have switched the camera off.
+        if (Camera* still = ref.Get(); still && still->isActiveAndEnabled()) PostProcessStack::RenderCamera(*still);
     }
 }
 

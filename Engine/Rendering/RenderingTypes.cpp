@@ -16,6 +16,7 @@
 #include "Engine/Rendering/MotionBlur.h"
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/PostProcessProfile.h"
+#include "Engine/Rendering/PostProcessStack.h"
 #include "Engine/Rendering/RenderStub.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
@@ -69,7 +70,10 @@ void InstallRendering() {
     // frame callbacks read the position of the frame they run in.
     Runtime::Get().AddHook(Stage::Input, [] { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
     Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
-    RegisterResetHook([] { RenderStub::Reset(); });
+    RegisterResetHook([] {
+        RenderStub::Reset();
+        PostProcessStack::ClearRenders();
+    });
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/ResetHooks.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Rendering/Material.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/RectTransform.h"
 
@@ -95,6 +96,7 @@ std::vector<Graphic*> Graphic::ActiveGraphicsUnder(const GameObject& root, bool 
 void Graphic::Reflect(TypeBuilder<Graphic>& type) {
     type.Field("color", &Graphic::color);
     type.Field("raycastTarget", &Graphic::raycastTarget);
+    type.Field("material", &Graphic::material);
 }
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include "Engine/Math/Color.h"
 #include "Engine/Core/TypeRegistry.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 
+class Material;
 class RectTransform;
 
 // Base of everything a canvas draws. `color` is the authored colour; cross-fades animate a separate
@@ -18,6 +20,8 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // The shader values it draws with (a blurred menu background); none draws plainly.
+    std::shared_ptr<Material> material;
 
     // Sets the colour's alpha, keeping red, green and blue.
     void SetAlpha(float alpha) { color.a = alpha; }

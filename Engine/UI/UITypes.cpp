@@ -12,6 +12,7 @@
 #include "Engine/UI/HorizontalLayoutGroup.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/ScrollRect.h"
 #include "Engine/UI/Selectable.h"
 #include "Engine/UI/Slider.h"
 #include "Engine/UI/Sprite.h"
@@ -56,6 +57,7 @@ void RegisterUITypes() {
     r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.Add<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.Add<GridLayoutGroup>("GridLayoutGroup");
+    r.Add<ScrollRect>("ScrollRect");
     r.Add<EventSystem>("EventSystem");
     r.Add<UIInputModule>("UIInputModule");
 }
