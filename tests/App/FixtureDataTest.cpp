@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Doors, BundledDoorwayTest,
     ::testing::Values(DoorwayCase{"LobbyDoor", {0, 1.5f, 9.2f}, {0, 0, 1}, false},
                       DoorwayCase{"SecurityDoor", {9, 1.5f, 13.2f}, {0, 0, 1}, true},
-                      DoorwayCase{"LockerDoor", {13.2f, 1, 19}, {1, 0, 0}, true}),
+                      DoorwayCase{"LockerDoor", {12.7f, 1, 19}, {1, 0, 0}, true}),
     [](const auto& info) { return testhost::CaseName(info.index, info.param.door); });
 
 }  // namespace
