@@ -114,6 +114,9 @@ void DynamicObject::SetUp() {
     audio_ = gameObject().GetComponent<engine::AudioSource>();
     // A restore that came before the set-up keeps its lock state.
     const bool keepLock = restored_;
+    // The driver turns Mouse levers through the same hinge motor as doors.
+    if (interactType == Type_Interact::Mouse && dynamicType == Type_Dynamic::Lever)
+        Joint = gameObject().GetComponent<engine::HingeJoint>();
 
     switch (dynamicType) {
     case Type_Dynamic::Door:
