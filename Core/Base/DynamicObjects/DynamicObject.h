@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Core/Helpers/RandomHelper.h"
 #include "Core/Interfaces/ISaveable.h"
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Core/Routine.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/Physics/ICollisionListener.h"
 #include "Engine/UI/UIEvent.h"
 
 #include <memory>
@@ -16,15 +19,16 @@
 namespace engine {
 class Animation;
 class AudioClip;
+class AudioSource;
 class Collider;
 class HingeJoint;
 class Rigidbody;
 class Transform;
 }  // namespace engine
 
-class Inventory;
-
 namespace Vorlun::Systems {
+
+class Inventory;
 
 // Stored as ints in level data: only append.
 enum class Type_Dynamic { Door = 0, Drawer = 1, Lever = 2, Valve = 3, MovableInteract = 4, LongUse = 5 };
@@ -36,7 +40,7 @@ enum class Type_Axis { AxisX = 0, AxisY = 1, AxisZ = 2 };
 // A movable fixture on its moving part: a hinged door, a sliding drawer, a lever, a valve wheel, a
 // part that fires at a position, or a fixture held for a time. "Mouse" fixtures follow the player's
 // drag (the camera's driver writes their input), "Animation" ones toggle between two clips per use.
-class DynamicObject : public engine::Component, public ISaveable {
+class DynamicObject : public engine::Component, public ISaveable, public engine::ICollisionListener {
 public:
     // ---- Authored
     Type_Dynamic dynamicType = Type_Dynamic::Door;
@@ -109,8 +113,9 @@ public:
     bool valveInvoked = false;
     bool turnSound = false;
     float currentTime = 0.0f;  // LongUse progress in seconds; the charger resets it
-    engine::Ref<engine::Transform> collisionObject;
-    engine::Ref<engine::Transform> oldCollisionObjectParent;
+    // The body riding in a drawer and its former parent (objects: transforms take no handles).
+    engine::Ref<engine::GameObject> collisionObject;
+    engine::Ref<engine::GameObject> oldCollisionObjectParent;
     engine::Ref<engine::HingeJoint> Joint;
     engine::Ref<Inventory> inventory;
 
@@ -124,11 +129,46 @@ public:
     bool CanLockType() const { return dynamicType == Type_Dynamic::Door || dynamicType == Type_Dynamic::Drawer; }
     // The message "UseObject".
     void UseObject();
+    // From `reference` to `angle` (world yaws) the short way round: 359 to 1 is +2, not -358.
+    static float SignedYawDifference(float reference, float angle);
 
     std::optional<nlohmann::ordered_json> OnSave() override;
     void OnLoad(const nlohmann::ordered_json& token) override;
 
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+
     static void Reflect(engine::TypeBuilder<DynamicObject>& type);
+
+private:
+    void SetUp();
+    void DelayedSetUp();
+    void UpdateDoor(float dt);
+    void UpdateDrawer(float dt);
+    void UpdateMovable();
+    void UpdateValve();
+    void UpdateLever();
+    void PlayAtFixture(const std::shared_ptr<engine::AudioClip>& clip, float volume) const;
+    bool AnimationPlaying() const;
+    void PlayClip(const std::string& clipName) const;
+    void SetRotationFrozen(bool frozen) const;
+
+    engine::Routine StartUpRoutine();
+    engine::Routine UnlockWait();
+    engine::Routine EventToggle();
+    engine::Routine LeverSound();
+    engine::Routine ValveSounds();
+
+    engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::AudioSource> audio_;
+    Kestrane::Helpers::RandomHelper valveRandom_;
+    bool setUp_ = false;
+    // A restore came in; the start-up steps leave what it set alone.
+    bool restored_ = false;
+    bool defaultAngleTaken_ = false;
 };
 
 }  // namespace Vorlun::Systems

@@ -1,7 +1,13 @@
 #include "Core/Base/DynamicObjects/DynamicObjectTypes.h"
 
+#include "Core/Base/DynamicObjects/DynamicKey.h"
+#include "Core/Base/DynamicObjects/DynamicObjectPlank.h"
+
 #include "Engine/Core/TypeRegistry.h"
 
 void RegisterDynamicObjectTypes() {
-    [[maybe_unused]] engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    engine::TypeRegistry& registry = engine::TypeRegistry::Get();
+    // DynamicObject itself is registered with the electricity types, before the charger that refers to it.
+    registry.Add<Vorlun::Systems::DynamicObjectPlank>("DynamicObjectPlank");
+    registry.Add<Vorlun::Systems::DynamicKey>("DynamicKey");
 }
