@@ -16,6 +16,7 @@
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/PostProcessProfile.h"
 #include "Engine/Rendering/RenderStub.h"
+#include "Engine/Rendering/Screen.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
 #include "Engine/Rendering/TextMesh.h"
@@ -61,6 +62,8 @@ void InstallRendering() {
     if (installed) return;
     installed = true;
     Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
+    // A resolution or mode change lands between frames, never inside one.
+    Runtime::Get().AddHook(Stage::EndOfFrame, [] { Screen::ApplyPending(); });
     RegisterResetHook([] { RenderStub::Reset(); });
 }
 
