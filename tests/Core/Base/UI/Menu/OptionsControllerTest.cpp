@@ -278,6 +278,28 @@ TEST_F(OptionsTest, EffectOptionsSwitchTheVolumesOwnProfileCopyOnlyForEffectsItH
     EXPECT_FALSE(options->ApplyOptionRealtime(Type::PostBloom, "maybe"));
 }
 
+TEST_F(OptionsTest, TheEngineValuesOfTheKindsReadBackAsOptionTexts) {
+    engine::Screen::SetSupportedResolutions({{1280, 720, 60}, {1920, 1080, 60}});
+    engine::Screen::SetCurrent({1280, 720, 60}, Mode::FullScreenWindow);
+    Start(OptionsController::PlatformMode::Computer);
+    engine::AudioListener::SetVolume(0.5f);
+    Quality::SetAntiAliasing(2);
+    Quality::SetGlobalTextureMipmapLimit(0);
+    Quality::SetVSyncCount(0);
+    EXPECT_EQ(options->GetOptionDefault(Type::Volume), "0.5");
+    EXPECT_EQ(options->GetOptionDefault(Type::Antialiasing), "1");
+    EXPECT_EQ(options->GetOptionDefault(Type::TextureQuality), "3");
+    EXPECT_EQ(options->GetOptionDefault(Type::VSync), "False");
+    EXPECT_EQ(options->GetOptionDefault(Type::Fullscreen), "1");
+    EXPECT_EQ(options->GetOptionDefault(Type::Resolution), "1");  // largest first
+    EXPECT_EQ(options->GetOptionDefault(Type::PostBloom), "False");  // no volume
+    EXPECT_EQ(options->GetOptionDefault(Type::Custom), std::nullopt);
+    Quality::SetAntiAliasing(8);
+    Quality::SetGlobalTextureMipmapLimit(2);
+    EXPECT_EQ(options->GetOptionDefault(Type::Antialiasing), "3");
+    EXPECT_EQ(options->GetOptionDefault(Type::TextureQuality), "1");
+}
+
 // ---- Screen ------------------------------------------------------------------------------------
 
 class OptionsScreenTest : public OptionsTest {
