@@ -30,8 +30,18 @@ using BoolParameter = PostProcessParameter<bool>;
 class PostProcessEffect : public Asset {
 public:
     bool enabled = true;
+    // Set once `enabled` was overridden on this profile (the options switch effects this way).
+    bool enabledOverride = false;
 
-    static void Reflect(TypeBuilder<PostProcessEffect>& type) { type.Field("enabled", &PostProcessEffect::enabled); }
+    void OverrideEnabled(bool on) {
+        enabledOverride = true;
+        enabled = on;
+    }
+
+    static void Reflect(TypeBuilder<PostProcessEffect>& type) {
+        type.Field("enabled", &PostProcessEffect::enabled);
+        type.Field("enabledOverride", &PostProcessEffect::enabledOverride);
+    }
 };
 
 }  // namespace engine

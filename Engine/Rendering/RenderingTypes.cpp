@@ -18,6 +18,7 @@
 #include "Engine/Rendering/PostProcessProfile.h"
 #include "Engine/Rendering/PostProcessStack.h"
 #include "Engine/Rendering/RenderStub.h"
+#include "Engine/Rendering/Screen.h"
 #include "Engine/Rendering/Renderer.h"
 #include "Engine/Rendering/SkinnedMeshRenderer.h"
 #include "Engine/Rendering/TextMesh.h"
@@ -70,6 +71,8 @@ void InstallRendering() {
     // frame callbacks read the position of the frame they run in.
     Runtime::Get().AddHook(Stage::Input, [] { VideoPlayer::AdvanceAll(Time::unscaledDeltaTime()); });
     Runtime::Get().AddHook(Stage::AfterFrame, [] { RenderStub::RenderFrame(); });
+    // A resolution or mode change lands between frames, never inside one.
+    Runtime::Get().AddHook(Stage::EndOfFrame, [] { Screen::ApplyPending(); });
     RegisterResetHook([] {
         RenderStub::Reset();
         PostProcessStack::ClearRenders();

@@ -5,7 +5,6 @@
 #include "Core/Base/Player/Camera/CameraShake/CameraShaker.h"
 #include "Core/Base/Player/Camera/DelayEffect.h"
 #include "Core/Base/Player/Camera/JumpscareEffects.h"
-#include "Core/Base/UI/Menu/OptionsController.h"
 #include "Root/Input/Scripts/LookJoystickController.h"
 
 #include "Engine/Core/TypeRegistry.h"
@@ -13,8 +12,6 @@
 void RegisterPlayerLookTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
     registry.Add<Root::Input::LookJoystickController>("LookJoystickController");
-    registry.Add<OptionsController::Option>("Option");
-    registry.Add<OptionsController>("OptionsController");
     registry.Add<Vorlun::Player::FlashlightItem>("FlashlightItem");
     registry.Add<Vorlun::Player::DelayEffect>("DelayEffect");
     registry.Add<Vorlun::Player::BreathAnim>("BreathAnim");

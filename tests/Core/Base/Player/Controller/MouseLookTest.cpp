@@ -84,13 +84,17 @@ TEST_F(MouseLookTest, StickTurnsYawAndPitchAndInvertedOptionFlipsPitch) {
     EXPECT_TRUE(pivot->transform().localRotation() == engine::Quaternion::AngleAxis(3, {-1, 0, 0}));
 
     auto* options = Spawn("Options")->AddComponent<OptionsController>();
-    options->options.push_back({"invert_look", "false", "true"});
+    OptionObject invert;
+    invert.Prefix = "invert_look";
+    invert.DefaultValue = "false";
+    invert.OverrideValue = "true";
+    options->GameOptions.push_back({"Controls", {invert}});
     OptionsController::OnOptionsUpdated.Invoke();
     Step();
     EXPECT_FLOAT_EQ(look->rotationY, 0);  // 3 - 3
 
     // A device mask re-reads the options too.
-    options->options[0].OverrideValue = "false";
+    options->GameOptions[0].OptionObjects[0].OverrideValue = "false";
     Kestrane::Input::InputHandler::OnDeviceMasked.Invoke(Kestrane::Input::InputHandler::Device::XboxGamepad);
     Step();
     EXPECT_FLOAT_EQ(look->rotationY, 3);
