@@ -39,6 +39,9 @@ void Radio::OnStart() {
     if (!restored_) {
         lastChannel = 0;
         if (isOn && source) source->Play();
+    } else if (isOn && source && !source->isPlaying()) {
+        // Restored before its object was active: the source could not start then.
+        ReceiveTransmission(true);
     }
     if (isOn) {
         ShowPower(true);
@@ -122,6 +125,12 @@ engine::Routine Radio::MoveNeedle(float target) {
         local.x = engine::Mathf::MoveTowards(local.x, target, engine::Time::smoothDeltaTime() * moveSpeed);
         needle->SetLocalPosition(local);
         co_await engine::NextFrame{};
+    }
+    // Approximate equality ends the move a hair short; the needle still lands on the target.
+    if (engine::GameObject* needleObject = tunerGO.Get()) {
+        engine::Vector3 local = needleObject->transform().localPosition();
+        local.x = target;
+        needleObject->transform().SetLocalPosition(local);
     }
 }
 
