@@ -42,6 +42,7 @@ protected:
         valveSlider = Panel("ValveSlider", false)->AddComponent<engine::Slider>();
         m.userInterface.ValveSlider = valveSlider;
         sway = rig->AddComponent<Vorlun::Player::DelayEffect>();
+        hintText->observeAs = engine::ObservationKind::Popup;  // as the scenes' hint text
     }
 
     void SetUp() override {
