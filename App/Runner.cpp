@@ -3,6 +3,7 @@
 #include "App/InteractWatch.h"
 #include "App/InventoryWatch.h"
 #include "App/RunScript.h"
+#include "App/WorldWatch.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Managers/Json/SerializationSettings.h"
 #include "Core/Base/Managers/MainScripts/SerializationHelper.h"
@@ -635,6 +636,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunWatch watch(out);
     InventoryWatch inventoryWatch;
     InteractWatch interactWatch;
+    WorldWatch worldWatch;
 
     std::string start = options.scene.empty() ? scenes.front().name : options.scene;
     if (!rt.LoadSceneNow(start)) {
@@ -649,6 +651,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         rt.Frame(delta);
         inventoryWatch.Poll();
         interactWatch.Poll();
+        worldWatch.Poll();
         script.RunDue(engine::Time::unscaledTime());
         HoldAim(rt, hands, engine::Time::unscaledTime());
     }
