@@ -102,6 +102,11 @@ void CCTV::ChangeChannel() {
     StartRoutine(AntiSpam());
 }
 
+void CCTV::OnDisable() {
+    // Deactivation cuts the lock-out's routine; without this the monitor would never change again.
+    if (!gameObject().activeInHierarchy()) canChange = true;
+}
+
 engine::Routine CCTV::AntiSpam() {
     co_await engine::WaitForSeconds(antiSpam);
     canChange = true;

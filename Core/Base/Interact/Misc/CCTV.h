@@ -59,6 +59,7 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     static void Reflect(engine::TypeBuilder<CCTV>& type);

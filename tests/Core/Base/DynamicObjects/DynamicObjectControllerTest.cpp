@@ -137,6 +137,7 @@ TEST_P(DynamicObjectControllerDriveTest, EachKindIsDrivenByItsDragAxisFromTheSec
     DynamicObject* fixture = Fixture(c.kind, [&](DynamicObject& f) {
         f.interactType = c.interact;
         f.reverseMove = c.reverse;
+        f.minMaxMove = engine::Vector2(2.5f, 1.5f);  // a drawer slides about where it stands
     });
     engine::Input().SetControl(MoveStick, engine::Vector2(-0.8f, 0.6f));
     constexpr int DriveFrames = 12;

@@ -125,6 +125,19 @@ TEST_F(CCTVTest, TwoChangesWithinTheLockOutAdvanceOneChannel) {
     EXPECT_EQ(cctv->channel, 2);
 }
 
+TEST_F(CCTVTest, AMonitorDeactivatedDuringItsLockOutTakesChangesAgainWhenBack) {
+    Start();
+    cctv->TurnOnOff();
+    Step();
+    cctv->ChangeChannel();
+    monitor->SetActive(false);  // cuts the lock-out's routine
+    StepSeconds(1.5);
+    monitor->SetActive(true);
+    Step();
+    cctv->ChangeChannel();
+    EXPECT_EQ(cctv->channel, 2);
+}
+
 TEST_F(CCTVTest, TheLastChannelWrapsToTheFirstAndChangesWhileOffAreIgnored) {
     cctv->antiSpam = 0.1f;
     Start();

@@ -128,6 +128,8 @@ TEST_F(MenuControllerTest, ShowPanelOfTheSettingsPanelAlwaysOpensTheFirstTab) {
     engine::GameObject* object = Hidden("MenuWithOptions");
     auto* options = object->AddComponent<OptionsController>();
     options->optionTabs.resize(2);
+    options->optionTabs[0].TabContents = Hidden("GameTabContents");
+    options->optionTabs[1].TabContents = Hidden("ControlsTabContents");
     auto* withOptions = object->AddComponent<MenuController>();
     withOptions->panelViewDatas.push_back({"Saves", Hidden("Saves2"), {}, false});
     withOptions->panelViewDatas.push_back({"Settings", Hidden("Settings2"), {}, true});
