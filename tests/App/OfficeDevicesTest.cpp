@@ -1,9 +1,12 @@
+#include "Core/Base/DynamicObjects/DynamicObject.h"
 #include "Core/Base/Interact/Misc/CCTV.h"
 #include "Core/Base/Interact/Misc/Events/InteractWithItem.h"
 #include "Core/Base/Interact/Misc/Lights/Electricity.h"
 #include "Core/Base/Interact/Misc/Lights/InteractiveLight.h"
 #include "Core/Base/Interact/Misc/Lights/SimpleLight.h"
+#include "Core/Base/Interact/Misc/Locks/Keypad/Keypad.h"
 #include "Core/Base/Interact/Misc/Radio.h"
+#include "Core/Base/Interact/Misc/VCR/VCRPlayer.h"
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
 #include "Core/Base/UI/Objective/ObjectiveManager.h"
 #include "Core/Base/UI/Objective/TriggerObjective.h"
@@ -105,6 +108,64 @@ TEST_F(OfficeDevicesTest, ARestoredFuseBoxPowersTheCorridorWithoutASecondObjecti
     for (const auto& model : objectives->objectives) EXPECT_FALSE(model->isTouched) << model->identifier;
     EXPECT_FALSE(monitor->isOn);
     EXPECT_EQ(monitor->channel, 1);
+}
+
+// The office played a while, saved as the handler writes its blocks, read back from the text and
+// restored into a fresh load of the scene: each fixture and device is as it was left, also after
+// the scene's own start-up and delayed set-ups have run.
+TEST_F(OfficeDevicesTest, TheOfficesFixturesAndDevicesComeBackFromASave) {
+    ASSERT_TRUE(Load());
+    const auto use = [](const char* path) {
+        engine::GameObject* o = engine::Runtime::Get().Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->SendMessage("UseObject");
+    };
+    use("LobbyDoor");
+    use("DeskLamp");
+    use("Radio");
+    On<Radio>("Radio")->ChangeChannel();
+    for (const char* key : {"Keypad/Key4", "Keypad/Key5", "Keypad/Key1", "Keypad/Key2", "Keypad/KeyEnter"}) use(key);
+    use("VCRPlayer/VcrPower");
+    StepSeconds(3);
+    const float doorAngle = On<DynamicObject>("LobbyDoor")->Angle;
+    const int channel = On<Radio>("Radio")->lastChannel;
+    ASSERT_TRUE(On<DynamicObject>("LobbyDoor")->isOpened);
+    ASSERT_TRUE(On<Keypad>("Keypad")->m_accessGranted);
+    ASSERT_TRUE(On<InteractiveLight>("DeskLamp")->isPoweredOn);
+    ASSERT_TRUE(On<Radio>("Radio")->isOn);
+    ASSERT_TRUE(On<VCRPlayer>("VCRPlayer")->isOn);
+
+    auto* save = engine::Runtime::Get().FindObjectOfType<SaveGameHandler>();
+    ASSERT_NE(save, nullptr);
+    const Json written = Json::parse(SaveGameHandler::InitializeSaveables(save->constantSaveables, false).dump());
+
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("OfficeScene"));
+    save = engine::Runtime::Get().FindObjectOfType<SaveGameHandler>();
+    ASSERT_NE(save, nullptr);
+    ASSERT_FALSE(On<DynamicObject>("LobbyDoor")->isOpened) << "a fresh scene";
+    for (const SaveableDataPair& block : save->constantSaveables) {
+        engine::Component* c = block.Instance.Get();
+        if (!c || !written.contains(block.BlockKey)) continue;
+        const Json& value = written[block.BlockKey];
+        if (block.BlockType == SaveableDataPair::DataBlockType::ISaveable) {
+            dynamic_cast<ISaveable*>(c)->OnLoad(value);
+            continue;
+        }
+        const engine::TypeInfo* info = engine::TypeRegistry::Get().OfComponent(*c);
+        for (const std::string& name : block.FieldData)
+            if (const engine::FieldInfo* f = info->FindField(name); f && value.contains(SaveGameHandler::GetAttributeKey(*f)))
+                SaveGameHandler::SetValue(*c, *f, value[SaveGameHandler::GetAttributeKey(*f)]);
+    }
+    StepSeconds(2);
+    EXPECT_TRUE(On<DynamicObject>("LobbyDoor")->isOpened);
+    EXPECT_NEAR(On<DynamicObject>("LobbyDoor")->Angle, doorAngle, 0.5f);
+    EXPECT_TRUE(On<Keypad>("Keypad")->m_accessGranted);
+    EXPECT_FALSE(On<DynamicObject>("SecurityDoor")->isLocked) << "the grant's unlock is saved with the door";
+    EXPECT_TRUE(On<InteractiveLight>("DeskLamp")->isPoweredOn);
+    EXPECT_TRUE(On<engine::Light>("DeskLamp/Bulb")->enabled());
+    EXPECT_TRUE(On<Radio>("Radio")->isOn);
+    EXPECT_EQ(On<Radio>("Radio")->lastChannel, channel);
+    EXPECT_TRUE(On<VCRPlayer>("VCRPlayer")->isOn);
 }
 
 }  // namespace

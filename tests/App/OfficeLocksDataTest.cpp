@@ -1,3 +1,4 @@
+#include "Core/Base/DynamicObjects/DynamicObject.h"
 #include "Core/Base/Interact/Misc/Locks/KeycardLock.h"
 #include "Core/Base/Interact/Misc/Locks/Keypad/Keypad.h"
 #include "Core/Base/Interact/Misc/Locks/Keypad/KeypadButton.h"
@@ -7,6 +8,7 @@
 #include "Core/Base/UI/Objective/ObjectiveModel.h"
 #include "Core/Base/UI/Objective/TriggerObjective.h"
 
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Rendering/TextMesh.h"
@@ -117,6 +119,43 @@ TEST_F(BundledOfficeLocksTest, TheLockerPadlockOpensAt739) {
     EXPECT_EQ(padlock->CurrentCode, 739);
     StepSeconds(1.2);
     EXPECT_TRUE(padlock->isUnlocked);
+}
+
+// The keypad's grant reaches the security door through the scene's binding; until then a Use on
+// the door opens nothing, after it the next Use does.
+TEST_F(BundledOfficeLocksTest, TheKeypadsGrantUnlocksTheSecurityDoorAndTheNextUseOpensIt) {
+    auto* door = Find("SecurityDoor")->GetComponent<Vorlun::Systems::DynamicObject>();
+    ASSERT_NE(door, nullptr);
+    Use("SecurityDoor");
+    StepSeconds(1);
+    EXPECT_FALSE(door->isOpened) << "locked before the code";
+
+    for (const char* key : {"Keypad/Key4", "Keypad/Key5", "Keypad/Key1", "Keypad/Key2", "Keypad/KeyEnter"}) Use(key);
+    Step();
+    EXPECT_EQ(Text("Keypad/AccessCodeText"), "GRANTED");
+    EXPECT_FALSE(door->isLocked);
+    engine::AudioSystem::ClearCalls();
+    Use("SecurityDoor");
+    StepSeconds(1);
+    EXPECT_TRUE(door->isOpened);
+    int opens = 0;
+    for (const auto& call : engine::AudioSystem::calls())
+        if (call.clip == "door-open" && call.call != "Stop" && call.call != "Pause") ++opens;
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(BundledOfficeLocksTest, ThePadlocksUnlockEventUnlocksTheLocker) {
+    auto* locker = Find("LockerDoor")->GetComponent<Vorlun::Systems::DynamicObject>();
+    ASSERT_NE(locker, nullptr);
+    ASSERT_TRUE(locker->isLocked);
+    const int digits[] = {7, 3, 9};
+    for (int wheel = 0; wheel < 3; ++wheel)
+        for (int i = 0; i < digits[wheel]; ++i) Find("LockerPadlock/Wheel" + std::to_string(wheel))->SendMessage("Interact");
+    StepSeconds(3);
+    EXPECT_FALSE(locker->isLocked);
+    Use("LockerDoor");
+    StepSeconds(1);
+    EXPECT_TRUE(locker->isOpened);
 }
 
 }  // namespace
