@@ -61,6 +61,8 @@ void CutsceneManager::PlayOrAddCutscene(const std::string& Name) {
         pending_.push_back(Name);
         return;
     }
+    // The game manager may sit after us on the same object, so it can be missing at creation.
+    if (!gameManager.IsValid() && Vorlun_GameManager::HasReference()) gameManager = Vorlun_GameManager::Reference.Get();
     if (!scriptManager.IsValid() && ScriptManager::HasReference()) {
         scriptManager = ScriptManager::Reference.Get();
         mainListener = scriptManager->gameObject().GetComponentInChildren<engine::AudioListener>(true);
@@ -195,9 +197,10 @@ void CutsceneManager::FreezePlayer(bool state) {
     engine::AudioListener* listener = mainListener.Get();
     ScriptManager* rig = scriptManager.Get();
     Vorlun_GameManager* manager = gameManager.Get();
-    if (!listener || !rig || !manager) return;
+    if (!rig || !manager) return;
 
-    listener->SetEnabled(!state);
+    // A rig without a listener still freezes: the game manager reads cutsceneRunning.
+    if (listener) listener->SetEnabled(!state);
     if (engine::GameObject* panel = manager->gamePanels.MainGamePanel.Get()) panel->SetActive(!state);
     if (!state) {
         if (Vorlun_GameManager* locker = Locker()) locker->LockPlayerControls(true, true, false);
