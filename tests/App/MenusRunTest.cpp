@@ -94,6 +94,8 @@ TEST_F(MenusRunTest, TheBundledRunChangesTheVolumeSharesTheNorthButtonAndPlaysTh
     EXPECT_NE(settings.find("<Option Name=\"vsync\" Value=\"True\" />"), std::string::npos) << settings;
     EXPECT_EQ(ErrorsNaming(logs.Errors(), ".xml"), 0) << logs.Dump();
     EXPECT_EQ(ErrorsNaming(logs.Errors(), "Menu"), 0) << logs.Dump();
+    // The cutscene gives the player back with the interaction scripts found on active cameras.
+    EXPECT_EQ(ErrorsNaming(logs.Errors(), "LockScript"), 0) << logs.Dump();
 }
 
 // A second start restores the stored volume to the slider, so its step and apply go on from there.

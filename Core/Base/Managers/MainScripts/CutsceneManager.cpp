@@ -202,11 +202,12 @@ void CutsceneManager::FreezePlayer(bool state) {
     // A rig without a listener still freezes: the game manager reads cutsceneRunning.
     if (listener) listener->SetEnabled(!state);
     if (engine::GameObject* panel = manager->gamePanels.MainGamePanel.Get()) panel->SetActive(!state);
+    SetObjectActive(rig->MainCamera, !state);
+    SetObjectActive(rig->ArmsCamera, !state);
+    // The cameras first: the unlock finds the interaction scripts on them only while they are active.
     if (!state) {
         if (Vorlun_GameManager* locker = Locker()) locker->LockPlayerControls(true, true, false);
     }
-    SetObjectActive(rig->MainCamera, !state);
-    SetObjectActive(rig->ArmsCamera, !state);
     cutsceneRunning = state;
 }
 
