@@ -15,6 +15,7 @@
 #include "Core/Base/Managers/MainScripts/GameManagerTypes.h"
 #include "Core/Base/Managers/SaveLoad/SaveLoadTypes.h"
 #include "Core/Base/Misc/MiscTypes.h"
+#include "Core/Base/NPC/NPCTypes.h"
 #include "Core/Base/Player/Body/PlayerBodyTypes.h"
 #include "Core/Base/Player/Controller/ControllerTypes.h"
 #include "Core/Base/Player/PlayerHealthTypes.h"
@@ -61,4 +62,5 @@ void RegisterGameTypes() {
     RegisterOptionsTypes();
     RegisterMenuTypes();
     RegisterCutsceneTypes();
+    RegisterNPCTypes();
 }

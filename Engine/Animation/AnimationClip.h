@@ -33,6 +33,10 @@ public:
     std::vector<VectorKey> localPosition;
     std::vector<VectorKey> localEulerAngles;
     std::vector<VectorKey> localScale;
+    // Root motion: the clip moves its object at this velocity (local axes, units per second) and
+    // turns it about up at this rate (degrees per second) while it plays in an animator.
+    Vector3 rootVelocity;
+    float rootTurnSpeed = 0;
 
     bool HasCurves() const { return !localPosition.empty() || !localEulerAngles.empty() || !localScale.empty(); }
     // The curve's value at `time` seconds; held flat before the first key and after the last.
@@ -46,6 +50,8 @@ public:
         type.Field("wrapMode", &AnimationClip::wrapMode);
         type.Field("localPosition", &AnimationClip::localPosition);
         type.Field("localEulerAngles", &AnimationClip::localEulerAngles);
+        type.Field("rootVelocity", &AnimationClip::rootVelocity);
+        type.Field("rootTurnSpeed", &AnimationClip::rootTurnSpeed);
         type.Field("localScale", &AnimationClip::localScale);
     }
 };

@@ -432,3 +432,13 @@ void Animator::EvaluateAll(float delta) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// Root motion placeholders: no clip moves its object yet.
+Vector3 Animator::deltaPosition() const { return {}; }
+Quaternion Animator::deltaRotation() const { return Quaternion::Identity(); }
+Vector3 Animator::rootPosition() const { return transform().position(); }
+Quaternion Animator::rootRotation() const { return transform().rotation(); }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/TypeRegistry.h"
 #include "Engine/Core/Variant.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,14 @@ public:
 
     std::shared_ptr<AnimatorController> controller;
     float speed = 1;
+    // Without an IAnimatorMove on the object, the states' root motion moves the transform.
+    bool applyRootMotion = true;
+
+    // Root motion of the last evaluation (world space), and where it would put the object.
+    Vector3 deltaPosition() const;
+    Quaternion deltaRotation() const;
+    Vector3 rootPosition() const;
+    Quaternion rootRotation() const;
 
     // Replaces the controller; the state machine starts over at the next evaluation.
     void SetController(std::shared_ptr<AnimatorController> value);
@@ -71,6 +81,7 @@ public:
     static void Reflect(TypeBuilder<Animator>& type) {
         type.Field("controller", &Animator::controller);
         type.Field("speed", &Animator::speed);
+        type.Field("applyRootMotion", &Animator::applyRootMotion);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Engine/Animation/AnimationTypes.h"
 #include "Engine/Audio/AudioTypes.h"
+#include "Engine/Navigation/NavigationTypes.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Rendering/RenderingTypes.h"
 #include "Engine/UI/UITypes.h"
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterTimelineTypes();
     RegisterUITypes();
     RegisterUIDocumentTypes();

@@ -9,6 +9,7 @@
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Navigation/NavigationTypes.h"
 #include "Engine/Platform/AdMediation.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/WallClock.h"
@@ -45,6 +46,8 @@ void InstallFacilities() {
     rt.AddHook(Stage::Resume, [] { TaskScheduler::Instance().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
     Tweens::Install();
     InstallAudio();
+    // Agents first: they move in the animation stage ahead of the animators.
+    InstallNavigation();
     InstallAnimation();
     InstallTimeline();
     InstallRendering();
