@@ -1,5 +1,7 @@
 #include "Engine/Animation/Animator.h"
 
+#include "Engine/Animation/IAnimatorMove.h"
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
@@ -369,10 +371,31 @@ void Animator::Consume(const AnimatorController::Transition& tr) {
 }
 
 void Animator::Evaluate(float delta) {
+    deltaPosition_ = Vector3();
+    deltaRotation_ = Quaternion::Identity();
     if (!Bind()) return;
     std::shared_ptr<AnimatorController> keep = bound_;  // callbacks may swap the controller
     if (!started_) Start(-1);
     float dt = delta * speed;
+    // Measured on the states as they stand at the start of the frame, so a transition fired by
+    // this evaluation moves the object from the next frame on.
+    if (!layers_.empty() && layers_[0].state >= 0) {
+        Vector3 v;
+        float turn = 0;
+        StateMotion(layers_[0].state, v, turn);
+        if (layers_[0].next >= 0 && layers_[0].transitionDuration > 0) {
+            Vector3 nv;
+            float nturn = 0;
+            StateMotion(layers_[0].next, nv, nturn);
+            float w = std::clamp(layers_[0].transitionElapsed / layers_[0].transitionDuration, 0.0f, 1.0f);
+            v = v + (nv - v) * w;
+            turn = turn + (nturn - turn) * w;
+        }
+        if (dt > 0) {
+            deltaPosition_ = transform().rotation() * (v * dt);
+            deltaRotation_ = Quaternion::AngleAxis(turn * dt, Vector3::Up());
+        }
+    }
     for (size_t l = 0; l < layers_.size() && bound_ == keep; ++l) {
         int layer = static_cast<int>(l);
         if (layers_[l].state < 0) continue;
@@ -425,20 +448,54 @@ void Animator::Evaluate(float delta) {
     }
 }
 
+void Animator::StateMotion(int state, Vector3& velocity, float& turn) const {
+    const auto& s = bound_->layers[0].states[static_cast<size_t>(state)];
+    velocity = Vector3();
+    turn = 0;
+    if (!s.clip) return;
+    // The state's speed plays the clip faster, and its motion with it.
+    velocity = s.clip->rootVelocity * s.speed;
+    turn = s.clip->rootTurnSpeed * s.speed;
+}
+
+void Animator::ApplyRootMotion() {
+    if (!bound_ || layers_.empty()) return;
+    std::vector<Ref<Component>> movers;
+    for (const auto& c : gameObject().components())
+        if (dynamic_cast<IAnimatorMove*>(c.get())) movers.emplace_back(c.get());
+    if (movers.empty()) {
+        if (!applyRootMotion) return;
+        if (!ExactlyEqual(deltaPosition_, Vector3())) transform().SetPosition(rootPosition());
+        if (!(deltaRotation_ == Quaternion::Identity())) transform().SetRotation(rootRotation());
+        return;
+    }
+    for (const auto& ref : movers) {
+        Component* c = ref.Get();
+        if (!c || c->IsPendingDestroy()) continue;
+        auto* mover = dynamic_cast<IAnimatorMove*>(c);
+        Runtime::Get().SafeCall(*c, "OnAnimatorMove", [mover] { mover->OnAnimatorMove(); });
+    }
+}
+
 void Animator::EvaluateAll(float delta) {
-    std::vector<Animator*> animators = Live();
-    for (Animator* a : animators)
-        if (a->isActiveAndEnabled() && !a->IsPendingDestroy()) a->Evaluate(delta);
+    std::vector<Ref<Component>> animators;
+    for (Animator* a : Live()) animators.emplace_back(a);
+    for (const auto& ref : animators) {
+        auto* a = static_cast<Animator*>(ref.Get());
+        if (!a || !a->isActiveAndEnabled() || a->IsPendingDestroy()) continue;
+        a->Evaluate(delta);
+        // A callback of the evaluation may have destroyed or disabled it.
+        if (ref.Get() && a->isActiveAndEnabled()) a->ApplyRootMotion();
+    }
 }
 
 }  // namespace engine
 
 namespace engine {
 
-// Root motion placeholders: no clip moves its object yet.
-Vector3 Animator::deltaPosition() const { return {}; }
-Quaternion Animator::deltaRotation() const { return Quaternion::Identity(); }
-Vector3 Animator::rootPosition() const { return transform().position(); }
-Quaternion Animator::rootRotation() const { return transform().rotation(); }
+Vector3 Animator::deltaPosition() const { return deltaPosition_; }
+Quaternion Animator::deltaRotation() const { return deltaRotation_; }
+Vector3 Animator::rootPosition() const { return transform().position() + deltaPosition_; }
+Quaternion Animator::rootRotation() const { return deltaRotation_ * transform().rotation(); }
 
 }  // namespace engine

@@ -114,6 +114,10 @@ private:
     // Enters the entry states of every layer but `skipLayer`.
     void Start(int skipLayer);
     void Exit(int layer, int state, float time);
+    // Root motion of the base layer's state (blended through a transition), handed to the
+    // object's IAnimatorMove components or applied to the transform.
+    void ApplyRootMotion();
+    void StateMotion(int state, Vector3& velocity, float& turn) const;
 
     std::shared_ptr<AnimatorController> bound_;
     std::vector<ParamValue> params_;
@@ -124,6 +128,8 @@ private:
     uint64_t stateGeneration_ = 0;  // bumped on every state change, so callbacks that switch states are noticed
     mutable std::vector<std::string> warned_;  // problems already logged once
     std::vector<ParameterWrite>* paramSink_ = nullptr;
+    Vector3 deltaPosition_;
+    Quaternion deltaRotation_ = Quaternion::Identity();
 };
 
 }  // namespace engine

@@ -50,6 +50,20 @@ public:
     // Bake inspection, for tests and the baked-file check.
     static int polygonCount();
     static int bakeCount();  // meshes built since start, files read not counted
+    static int pathSearchCount();  // path searches run since start
+
+    // Writes the current mesh as the scene's baked file ("<scene>.navmesh" beside its JSON, or
+    // `path` when given); false, logged, without a mesh or on a write error.
+    static bool WriteBakedFile(const Scene& scene, std::string_view path = {});
+
+private:
+    friend class NavMeshAgent;
+    // Agent support: the nearest polygon within the box, the walk along the surface (which never
+    // leaves the mesh) and a generation bumped by every bake or clear, so agents re-place.
+    static bool Nearest(Vector3 p, Vector3 halfExtents, Vector3& point, uint32_t& poly);
+    static bool MoveAlong(uint32_t fromPoly, Vector3 from, Vector3 to, Vector3& point, uint32_t& poly);
+    static uint64_t generation();
+    static Vector3 AgentExtents();
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 // the animators, in creation order. An agent off the mesh neither moves nor throws.
 class NavMeshAgent : public Component {
 public:
+    NavMeshAgent();
+    ~NavMeshAgent() override;
+
     float speed = 3.5f;
     float angularSpeed = 120;  // degrees per second, when updateRotation
     float acceleration = 8;
@@ -51,6 +54,41 @@ public:
 
     static void UpdateAll(float delta);
     static void Reflect(TypeBuilder<NavMeshAgent>& type);
+
+private:
+    // Finds the agent's place on the mesh on first use and after every bake.
+    void EnsurePlaced() const;
+    // With updatePosition, a transform moved by someone else moves the agent there.
+    void SyncFromTransform();
+    bool Search(Vector3 target, NavMeshPath& path);
+    void Tick(float delta);
+    void WriteTransform();
+    Vector3 Offset() const { return Vector3(0, baseOffset, 0); }
+
+    // The simulated position on the mesh (without the base offset) and its polygon; 0 is off the mesh.
+    mutable Vector3 position_;
+    mutable uint32_t poly_ = 0;
+    mutable bool placed_ = false;
+    mutable uint64_t placedGeneration_ = 0;
+    mutable Vector3 written_;  // the transform position the agent last wrote or saw
+
+    NavMeshPath path_;
+    Vector3 destination_;
+    bool hasPath_ = false;
+    size_t corner_ = 0;  // index of the steering target in path_.corners
+    Vector3 velocity_;
+    Vector3 desiredVelocity_;
+    float currentSpeed_ = 0;
+
+    // The last search, so a check followed by a set from the same place costs one search.
+    struct LastSearch {
+        bool valid = false;
+        uint64_t generation = 0;
+        Vector3 from;
+        Vector3 to;
+        bool ok = false;
+        NavMeshPath path;
+    } last_;
 };
 
 }  // namespace engine
