@@ -4,10 +4,13 @@
 
 namespace Vorlun::Systems {
 
-// Placeholder bodies: the creature's health lands with its owner.
+// A head hit deals the fixed head damage in place of the weapon's amount.
 void NPCBodyPart::ApplyDamage(int damageAmount) {
-    if (NPCHealth* h = health.Get()) h->Damage(damageAmount);
+    NPCHealth* h = health.Get();
+    if (!h) return;
+    h->Damage(isHead ? h->headshotDamage : damageAmount);
 }
+
 bool NPCBodyPart::IsAlive() {
     NPCHealth* h = health.Get();
     return h && h->Health > 0;

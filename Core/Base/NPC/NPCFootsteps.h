@@ -31,24 +31,24 @@ public:
 
     uint32_t footstepsMask = 1;
     engine::Ref<engine::AudioSource> footstepsAudio;
-    float groundRay = 5;
+    float groundRay = 5;  // length of the ground probe
     std::vector<Footstep> npcFootsteps;
     std::vector<std::shared_ptr<engine::AudioClip>> defaultFootsteps;
     bool allowDefaultFootsteps = false;
     bool eventBasedFootsteps = false;
 
     float playVelocity = 0.1f;
-    float walkVelocity = 0;
+    float walkVelocity = 0;  // speeds up to this count as walking
     float volumeWalk = 0.6f;
     float volumeRun = 0.7f;
-    float walkNextWait = 0.1f;
+    float walkNextWait = 0.1f;  // scaled seconds after a timed step
     float runNextWait = 0.1f;
 
     engine::Ref<engine::NavMeshAgent> agent;
     Kestrane::Helpers::RandomHelper rand;
     bool isWalking = false;
-    float waitTime = 0;
-    float nextWait = 0;
+    float waitTime = 0;  // scaled seconds since the last timed step
+    float nextWait = 0;  // 0 at first, so the first timed step plays at once
 
     void PlayFootstep();
     std::vector<std::shared_ptr<engine::AudioClip>> GetSurfaceFootsteps();
@@ -57,6 +57,11 @@ public:
     void OnFrame() override;
 
     static void Reflect(engine::TypeBuilder<NPCFootsteps>& type);
+
+private:
+    // The surface's clips, else the defaults when allowed; a random one of them, or none.
+    std::shared_ptr<engine::AudioClip> ChooseClip();
+    void Play(const std::shared_ptr<engine::AudioClip>& clip, bool walking);
 };
 
 }  // namespace Vorlun::Systems

@@ -33,9 +33,11 @@ public:
         engine::Ref<NPCBodyPart> bodyPart;
     };
 
-    std::vector<INPCReaction*> hitReactions;  // filled at start, in component order
+    // Filled at start, in component order; each entry is a component of the root object.
+    std::vector<INPCReaction*> hitReactions;
     engine::Ref<engine::GameObject> Hips;     // the ragdoll's root bone
     std::string FleshTag = "Flesh";
+    // No code default: the editor sets both.
     int Health = 0;
     int MaxHealth = 0;
     std::shared_ptr<engine::AudioClip> HtAudio;
@@ -46,7 +48,7 @@ public:
     int headshotDamage = 0;
 
     CorpseRemoveType corpseRemoveType = CorpseRemoveType::None;
-    float corpseTime = 10;
+    float corpseTime = 10;  // scaled seconds after death
 
     bool enableEyesGlow = false;
     engine::Ref<engine::SkinnedMeshRenderer> eyeRenderer;
@@ -62,6 +64,14 @@ public:
     void OnFrame() override;
 
     static void Reflect(engine::TypeBuilder<NPCHealth>& type);
+
+private:
+    // True when a block of the scene's fixed save list belongs to this object or one below it.
+    bool HoldsFixedSaveBlocks() const;
+    void SetEyesGlow(bool glow);
+
+    // The component behind each hit reaction, so one destroyed in play is skipped, not called.
+    std::vector<engine::Ref<engine::Component>> reactionOwners_;
 };
 
 }  // namespace Vorlun::Systems
