@@ -17,9 +17,13 @@ public:
     std::vector<engine::Ref<Waypoint>> Waypoints;  // never saved
     engine::Color WaypointsColor = engine::Color(1, 0.922f, 0.016f, 1);
 
+    void OnCreate() override;
     void OnFrame() override;
 
     static void Reflect(engine::TypeBuilder<WaypointGroup>& type);
+
+private:
+    void SyncWithChildren();
 };
 
 }  // namespace Vorlun::Systems
