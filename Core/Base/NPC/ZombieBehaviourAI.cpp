@@ -1004,7 +1004,7 @@ void ZombieBehaviourAI::Reflect(engine::TypeBuilder<ZombieBehaviourAI>& type) {
     type.Field("animator", &ZombieBehaviourAI::animator);
     type.Field("sleepBehaviour", &ZombieBehaviourAI::sleepBehaviour);
     type.Field("zombieBehaviour", &ZombieBehaviourAI::zombieBehaviour);
-    type.Field("attackAnimations", &ZombieBehaviourAI::attackAnimations).Range(1, 1000);
+    type.Field("attackAnimations", &ZombieBehaviourAI::attackAnimations);
     type.Field("behaviourSettings", &ZombieBehaviourAI::behaviourSettings);
     type.Field("aiSettings", &ZombieBehaviourAI::aiSettings);
     type.Field("damageSettings", &ZombieBehaviourAI::damageSettings);
