@@ -300,6 +300,19 @@ public:
     void WakeUp();
 
     static void Reflect(engine::TypeBuilder<ZombieBehaviourAI>& type);
+
+private:
+    // Weak: at or below lowHP with lowHPIgnorePlayer.
+    bool IsWeak() const;
+    // The first point of the group, or none without a group or points.
+    const Waypoint* FirstWaypoint() const;
+    void StartInSlot(Behaviour& slot, engine::Routine routine);
+    // Warps there, or to the nearest mesh point when the saved point is off the mesh.
+    void RestorePosition(engine::Vector3 position);
+    // "IdleState" 3, "Idle" false, awake.
+    void FallAwake();
+    // Walks at once when the reaction point is nearly ahead, else plays the turn first.
+    void TurnTowardsReaction();
 };
 
 }  // namespace Vorlun::Systems
