@@ -20,6 +20,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Rendering/Texture.h"
+#include "tests/App/RunWith.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,21 @@ TEST_F(ZombieScenesTest, TheWrecksScenesWalkOnTheSameMeshSettings) {
         Load(scene);
         ExpectNavigation(*engine::Runtime::Get().activeScene());
     }
+}
+
+// The zombies run's first seconds, before any zombie acts: the player set down in the archive takes
+// the bullets and the revolver it names.
+TEST_F(ZombieScenesTest, TheZombiesRunTakesTheArchivesBulletsAndRevolver) {
+    std::string printed;
+    ASSERT_EQ(apptest::RunWith(tempRoot / "run",
+                               {"--scene", "OfficeScene", "--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/Zombies.json",
+                                "--seconds", "4.5"},
+                               &printed),
+              0)
+        << printed;
+    EXPECT_NE(printed.find("hud: Inventory: Painkillers, Revolver Bullets 6"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Revolver Bullets 6, Revolver"), std::string::npos) << printed;
+    EXPECT_TRUE(logs.Errors().empty()) << "every step finds what it names\n" << logs.Dump();
 }
 
 }  // namespace
