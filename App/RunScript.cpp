@@ -114,14 +114,39 @@ bool RunScript::Load(const Json& document, std::string& error) {
                 return false;
             }
         }
-        steps_.push_back({s["at"].get<double>(), action, s});
+        std::optional<std::string> after;
+        if (auto a = s.find("after"); a != s.end()) {
+            if (!a->is_string() || a->get<std::string>().empty()) {
+                error = where + ": \"after\" must be the text of a printed line";
+                return false;
+            }
+            after = a->get<std::string>();
+        }
+        steps_.push_back({s["at"].get<double>(), action, s, std::move(after), std::nullopt});
     }
-    std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    // Steps run in time order, but never ahead of an "after" step that comes before them in the
+    // file: each such step heads a run of steps sorted on their own.
+    auto begin = steps_.begin();
+    while (begin != steps_.end()) {
+        auto end = std::find_if(begin + 1, steps_.end(), [](const Step& step) { return step.after.has_value(); });
+        std::stable_sort(begin->after ? begin + 1 : begin, end, [](const Step& a, const Step& b) { return a.at < b.at; });
+        begin = end;
+    }
     return true;
 }
 
+void RunScript::Printed(const std::string& line, double now) {
+    for (size_t i = next_; i < steps_.size(); ++i) {
+        Step& step = steps_[i];
+        if (step.after && !step.anchor && line.find(*step.after) != std::string::npos) step.anchor = now;
+    }
+}
+
 void RunScript::RunDue(double now) {
-    while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
+    while (next_ < steps_.size()) {
+        const Step& due = steps_[next_];
+        if (due.after && !due.anchor) return;  // its line has not been printed yet
+        if ((due.anchor ? *due.anchor + due.at : due.at) > now + 1e-9) return;
         const Step& s = steps_[next_++];
         std::string error;
         if (!actions_[s.action](s.body, error)) engine::LogError("Run", "step \"" + s.action + "\" failed: " + error);

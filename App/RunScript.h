@@ -10,7 +10,9 @@
 #include <vector>
 
 // A scripted run: timed steps ("at" seconds of unscaled play time, "do" an action) that stand in for
-// a player's hands.
+// a player's hands. A step with "after": TEXT counts its "at" from the first printed line holding
+// TEXT, so a run can wait for the game rather than guess its timing; the steps after it in the file
+// wait behind it, and none of them runs while that line has not been printed.
 class RunScript {
 public:
     using Json = nlohmann::ordered_json;
@@ -41,6 +43,8 @@ public:
     bool Load(const Json& document, std::string& error);
     // Runs every step that is due at `now`, in file order.
     void RunDue(double now);
+    // A line the runner printed at play time `now` ("kind: text", without the time stamp).
+    void Printed(const std::string& line, double now);
     bool Finished() const { return next_ >= steps_.size(); }
     double seconds() const { return seconds_; }
     // The run's start on the simulated wall clock (UTC text), when the file sets one.
@@ -54,6 +58,8 @@ private:
         double at;
         std::string action;
         Json body;
+        std::optional<std::string> after;   // the printed text its `at` counts from
+        std::optional<double> anchor;       // when that text was first printed
     };
     std::map<std::string, Action> actions_;
     std::map<std::string, Check> checks_;

@@ -4,6 +4,7 @@
 #include "App/InventoryWatch.h"
 #include "App/RunScript.h"
 #include "App/WorldWatch.h"
+#include "App/ZombieWatch.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
 #include "Core/Base/Managers/Json/SerializationSettings.h"
 #include "Core/Base/Managers/MainScripts/SerializationHelper.h"
@@ -302,13 +303,35 @@ void HoldAim(engine::Runtime& rt, Hands& hands, double now) {
     hands.aimUntil = 0;
 }
 
+// A line of the run's own ("note: ..."), which later steps may wait for as for the game's lines.
+void PrintOwn(std::ostream& out, RunScript& script, const std::string& line) {
+    out << Stamp(engine::Time::unscaledTime()) << line << "\n";
+    script.Printed(line, engine::Time::unscaledTime());
+}
+
+// Hands every line the game prints to the run, for its "after" steps.
+class PrintedLines {
+public:
+    explicit PrintedLines(RunScript& script) {
+        token_ = engine::AddObservationListener([&script](engine::ObservationKind kind, const std::string& text) {
+            script.Printed(std::string(engine::ObservationKindName(kind)) + ": " + text, engine::Time::unscaledTime());
+        });
+    }
+    ~PrintedLines() { engine::RemoveObservationListener(token_); }
+    PrintedLines(const PrintedLines&) = delete;
+    PrintedLines& operator=(const PrintedLines&) = delete;
+
+private:
+    int token_ = 0;
+};
+
 void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Hands& hands) {
     script.Define(
         "say",
-        [&out](const Json& step, std::string& error) {
+        [&out, &script](const Json& step, std::string& error) {
             std::string text;
             if (!ReadText(step, "text", text, error)) return false;
-            out << Stamp(engine::Time::unscaledTime()) << "note: " << text << "\n";
+            PrintOwn(out, script, "note: " + text);
             return true;
         },
         [](const Json& step, std::string& error) {
@@ -412,10 +435,10 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
         }
         return true;
     });
-    script.Define("where", [&rt, &out](const Json&, std::string& error) {
+    script.Define("where", [&rt, &out, &script](const Json&, std::string& error) {
         std::string line;
         if (!DescribePlayer(rt, line, error)) return false;
-        out << Stamp(engine::Time::unscaledTime()) << "player: " << line << "\n";
+        PrintOwn(out, script, "player: " + line);
         return true;
     });
     // A press and release on a named element of the window on screen, else on a canvas button.
@@ -634,9 +657,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ScriptAds(script);
 
     RunWatch watch(out);
+    PrintedLines printedLines(script);
     InventoryWatch inventoryWatch;
     InteractWatch interactWatch;
     WorldWatch worldWatch;
+    ZombieWatch zombieWatch;
 
     std::string start = options.scene.empty() ? scenes.front().name : options.scene;
     if (!rt.LoadSceneNow(start)) {
@@ -652,6 +677,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         inventoryWatch.Poll();
         interactWatch.Poll();
         worldWatch.Poll();
+        zombieWatch.Poll();
         script.RunDue(engine::Time::unscaledTime());
         HoldAim(rt, hands, engine::Time::unscaledTime());
     }

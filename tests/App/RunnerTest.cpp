@@ -16,6 +16,7 @@
 #include <mutex>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -372,6 +373,33 @@ TEST_P(HostileRunTest, FailsBeforePlayNamingTheFileAndMember) {
     EXPECT_EQ(out.str().find("loaded"), std::string::npos) << out.str();
 }
 
+TEST_F(RunnerTest, AStepAfterAPrintedLineHearsTheGamesLinesAndTheRunsOwn) {
+    const std::string file = WriteRun(R"({"seconds": 3, "steps": [
+        {"at": 0.5, "do": "say", "text": "heard the scene", "after": "scene: scene \"Splash\" loaded"},
+        {"at": 1, "do": "say", "text": "hello"},
+        {"at": 0.25, "do": "say", "text": "heard the note", "after": "note: hello"},
+        {"at": 0, "do": "say", "text": "never", "after": "no such line"},
+        {"at": 0, "do": "say", "text": "behind the missing line"}]})");
+    ASSERT_EQ(Run({"--run", file}), 0) << err.str();
+    const std::string printed = out.str();
+    // The play time stamped on the first line holding `text`; -1 when none does.
+    auto stamp = [&printed](const std::string& text) {
+        const size_t at = printed.find(text);
+        if (at == std::string::npos) return -1.0;
+        return std::stod(printed.substr(printed.rfind('[', at) + 1, 8));
+    };
+    const double scene = stamp("note: heard the scene");
+    const double hello = stamp("note: hello");
+    const double heard = stamp("note: heard the note");
+    EXPECT_GE(scene, 0.5 - 1e-6) << printed;
+    EXPECT_LT(scene, 0.55) << printed;
+    ASSERT_GE(hello, 1 - 1e-6) << printed;
+    EXPECT_GE(heard, hello + 0.25 - 0.011) << "counted from the note's line, not the run's start\n" << printed;
+    EXPECT_LT(heard, hello + 0.3) << printed;
+    EXPECT_EQ(stamp("note: never"), -1) << printed;
+    EXPECT_EQ(stamp("behind the missing line"), -1) << printed;
+}
+
 TEST_F(RunnerTest, TheRunsClockStartsWhereTheFileSaysAndMovesWithPlayTime) {
     const std::string file = WriteRun(R"({"seconds": 2, "clock": "2026-01-05T23:59:59Z"})");
     ASSERT_EQ(Run({"--run", file}), 0) << err.str();
@@ -448,6 +476,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "step 1 (\"kill\"): \"during\" must be a file pattern"},
         HostileRun{"KillDuringNotText", R"({"steps": [{"at": 1, "do": "kill", "during": 3}]})",
                    "\"during\" must be a file pattern"},
+        HostileRun{"AfterNotText", R"({"steps": [{"at": 1, "do": "say", "text": "x", "after": 3}]})",
+                   "step 1: \"after\" must be the text of a printed line"},
+        HostileRun{"AfterEmpty", R"({"steps": [{"at": 1, "do": "say", "text": "x", "after": ""}]})",
+                   "\"after\" must be the text of a printed line"},
         HostileRun{"OverTheBound", "{\"pad\": \"" + std::string(RunScript::MaxFileBytes, ' ') + "\"}", "-byte bound"}),
     [](const ::testing::TestParamInfo<HostileRun>& info) { return std::string(info.param.name); });
 
