@@ -378,7 +378,7 @@ protected:
         const nlohmann::json nav = nlohmann::json::parse(scene.settings.navigation, nullptr, false);
         ASSERT_TRUE(nav.is_object()) << scene.name();
         const nlohmann::json expected = {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentClimb", 0.3}, {"agentSlope", 45},
-                                         {"walkableLayers", 1}, {"ignoreLayers", 2560}};
+                                         {"walkableLayers", 1}, {"ignoreLayers", 2564}};
         EXPECT_EQ(nav, expected) << scene.name();
         const engine::NavMeshBuildSettings s = engine::NavMesh::ReadSettings(scene.settings.navigation, scene.name());
         EXPECT_FLOAT_EQ(s.agentRadius, 0.4f);
@@ -386,7 +386,8 @@ protected:
         EXPECT_FLOAT_EQ(s.agentClimb, 0.3f);
         EXPECT_FLOAT_EQ(s.agentSlope, 45);
         EXPECT_EQ(s.walkableLayers, 1u);
-        EXPECT_EQ(s.ignoreLayers, Bit(PlayerLayer) | Bit(NpcLayer));
+        // The living capsules stand on Ignore Raycast: baked in, they would cut their zombies off the mesh.
+        EXPECT_EQ(s.ignoreLayers, Bit(2) | Bit(PlayerLayer) | Bit(NpcLayer));
     }
 };
 

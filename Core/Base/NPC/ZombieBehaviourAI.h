@@ -209,6 +209,8 @@ public:
     engine::Vector3 lastCorrectDestination;
     float targetAgentSpeed = 0;
     bool isLerpSpeed = false;
+    bool hasCorrectDestination = false;  // some destination was reachable: the fallback has a target
+    bool waypointErrorLogged = false;    // the patrol error was logged since a group last served
 
     // ---- Behaviour state
     bool WasFound = false;

@@ -9,7 +9,6 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Core/ResetHooks.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
@@ -22,37 +21,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 namespace Vorlun::Systems {
 
 namespace {
-
-// What the senses remember per zombie beyond its declared fields, keyed by the component's id
-// (never reused). Entries of zombies that are gone are swept as the table grows.
-struct SensesMemory {
-    engine::Ref<ZombieBehaviourAI> zombie;
-    bool hasCorrectDestination = false;  // some destination was reachable: the fallback has a target
-    bool waypointErrorLogged = false;    // the patrol error was logged since a group last served
-};
-
-struct SensesMemoryTable {
-    std::unordered_map<uint64_t, SensesMemory> byZombie;
-    std::size_t sweepAt = 64;
-};
-
-SensesMemory& MemoryOf(const ZombieBehaviourAI& zombie) {
-    SensesMemoryTable& table = engine::ResettableState<SensesMemoryTable>();
-    auto found = table.byZombie.find(zombie.Id());
-    if (found != table.byZombie.end()) return found->second;
-    if (table.byZombie.size() >= table.sweepAt) {
-        std::erase_if(table.byZombie, [](const auto& entry) { return !entry.second.zombie.IsValid(); });
-        table.sweepAt = std::max<std::size_t>(64, table.byZombie.size() * 2);
-    }
-    SensesMemory& memory = table.byZombie[zombie.Id()];
-    memory.zombie = &zombie;
-    return memory;
-}
 
 // Along the path's corners, from `from` to `target`; the straight line when there are none.
 float PathLength(engine::Vector3 from, const engine::NavMeshPath& path, engine::Vector3 target) {
@@ -78,9 +50,14 @@ bool ZombieBehaviourAI::SeesObject(float distance, engine::Vector3 position) con
     return !engine::Physics::Linecast(npcHead, position, sightMask, WithTriggers).has_value();
 }
 
+// Measured about the up axis: the player's root is its capsule's centre, a metre above a zombie's
+// feet, so a cone measured in 3D would refuse every strike from the zombie's stopping distance.
 bool ZombieBehaviourAI::IsObjectInSights(float FOV, engine::Vector3 position) const {
-    const engine::Vector3 direction = position - transform().position();
-    return engine::Angle(transform().forward(), direction) <= FOV / 2;
+    engine::Vector3 direction = position - transform().position();
+    engine::Vector3 forward = transform().forward();
+    direction.y = 0;
+    forward.y = 0;
+    return engine::Angle(forward, direction) <= FOV / 2;
 }
 
 bool ZombieBehaviourAI::GetSightsResult(engine::Vector3 threatPos, engine::Vector3 headPos) {
@@ -211,11 +188,10 @@ void ZombieBehaviourAI::SetAgentDestination(std::optional<engine::Vector3> desti
     }
     if (!navAgent) return;
 
-    SensesMemory& memory = MemoryOf(*this);
     if (destination && navAgent->SetDestination(*destination)) {
         lastCorrectDestination = *destination;
-        memory.hasCorrectDestination = true;
-    } else if (memory.hasCorrectDestination) {
+        hasCorrectDestination = true;
+    } else if (hasCorrectDestination) {
         // Until some destination has worked there is nothing to fall back to: the agent stays put.
         navAgent->SetDestination(lastCorrectDestination);
     }
@@ -265,7 +241,6 @@ HungerPoint* ZombieBehaviourAI::FindClosestHungerPoint() {
 }
 
 std::optional<engine::Vector3> ZombieBehaviourAI::NextWaypoint() {
-    SensesMemory& memory = MemoryOf(*this);
     WaypointGroup* group = waypoints.Get();
     std::size_t listed = 0;
     if (group)
@@ -273,11 +248,11 @@ std::optional<engine::Vector3> ZombieBehaviourAI::NextWaypoint() {
                                                         [](const engine::Ref<Waypoint>& p) { return p.IsValid(); }));
     if (listed < 2) {
         // The secondary update asks again on every frame the zombie stands: one line is enough.
-        if (!memory.waypointErrorLogged) engine::LogError("AI Waypoint", "Could not set next waypoint!");
-        memory.waypointErrorLogged = true;
+        if (!waypointErrorLogged) engine::LogError("AI Waypoint", "Could not set next waypoint!");
+        waypointErrorLogged = true;
         return std::nullopt;
     }
-    memory.waypointErrorLogged = false;
+    waypointErrorLogged = false;
 
     engine::GameObject* self = &gameObject();
     std::vector<Waypoint*> candidates;

@@ -6,6 +6,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "tests/Host/TestHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,8 +33,13 @@ protected:
         for (size_t i = 0; i + 1 < path.corners.size(); ++i) d += engine::Distance(path.corners[i], path.corners[i + 1]);
         return d;
     }
-    // Inside the wall's footprint grown by most of the agent's radius.
-    static bool InsideWall(engine::Vector3 p) { return std::fabs(p.x) < 1.3f && std::fabs(p.z) < 4.3f; }
+    // Closer to the wall's footprint than the agent's radius less one cell: the mesh's eroded edge
+    // lies on the cell grid, so an agent rounding a corner may come that much nearer, never more.
+    static bool InsideWall(engine::Vector3 p) {
+        const float dx = std::max(std::fabs(p.x) - 1.0f, 0.0f);
+        const float dz = std::max(std::fabs(p.z) - 4.0f, 0.0f);
+        return std::hypot(dx, dz) < 0.2f;
+    }
 };
 
 }  // namespace navtest

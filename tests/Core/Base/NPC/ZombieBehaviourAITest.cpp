@@ -55,7 +55,7 @@ TEST_F(ZombieTest, AnAwakeZombieStartsPatrollingAtLateStart) {
 }
 
 // Needs the real mesh: the placeholder puts every point on it.
-TEST_F(ZombieTest, DISABLED_AZombieOffTheMeshSaysSoAtStart) {
+TEST_F(ZombieTest, AZombieOffTheMeshSaysSoAtStart) {
     MakeZombie([](Zombie&) {}, {500, 0, 500});
     Step();
     EXPECT_EQ(logs.Count("Create NavMesh first or move AI to NavMesh!"), 1);

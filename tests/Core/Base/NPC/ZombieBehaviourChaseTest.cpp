@@ -1,5 +1,4 @@
-// The chase, the strike and the patrol points lean on the zombie's senses and path helpers; the
-// tests marked DISABLED_ need their real bodies (and a real mesh where they say so).
+// The chase, the strike and the patrol points, through the zombie's real senses and path helpers.
 #include "tests/Core/Base/NPC/ZombieBehaviourFixture.h"
 
 #include "Core/Base/NPC/Waypoint.h"
@@ -40,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ZombieChaseTest, DISABLED_MeetZombieIsSentOncePerZombieAndSceneLife) {
+TEST_F(ZombieChaseTest, MeetZombieIsSentOncePerZombieAndSceneLife) {
     Awake(7);
     PlacePlayer({0, 0, 6});
     Step(3);
@@ -62,7 +61,7 @@ struct BusyCase {
 
 class ZombieBusyTest : public ZombieChaseTest, public ::testing::WithParamInterface<BusyCase> {};
 
-TEST_P(ZombieBusyTest, DISABLED_AgonyOrEatingKeepsThePrimaryUntilItEnds) {
+TEST_P(ZombieBusyTest, AgonyOrEatingKeepsThePrimaryUntilItEnds) {
     const BusyCase& c = GetParam();
     Awake();
     if (*c.state) {
@@ -89,7 +88,7 @@ struct StrikeCase {
 
 class ZombieStrikeTest : public ZombieChaseTest, public ::testing::WithParamInterface<StrikeCase> {};
 
-TEST_P(ZombieStrikeTest, DISABLED_AStrikeLandsOnlyInReachAndInsideTheAttackCone) {
+TEST_P(ZombieStrikeTest, AStrikeLandsOnlyInReachAndInsideTheAttackCone) {
     const StrikeCase& c = GetParam();
     Awake();
     zombie->behaviourSettings.playerInvisible = true;  // keeps the chase out of it: only the event acts
@@ -115,7 +114,7 @@ struct DamageCase {
 
 class ZombieDamageTest : public ZombieChaseTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(ZombieDamageTest, DISABLED_StrikeDamageIsTruncatedTowardZero) {
+TEST_P(ZombieDamageTest, StrikeDamageIsTruncatedTowardZero) {
     const DamageCase& c = GetParam();
     Awake();
     zombie->damageSettings.damageValue = {c.low, c.high};
@@ -130,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ZombieDamageTest,
                                            DamageCase{"top_of_default", 39.999f, 39.999f, 39}),
                          testzombie::CaseNameOf<DamageCase>);
 
-TEST_F(ZombieChaseTest, DISABLED_DefaultDamageIsAWholeNumberFromTwentyToForty) {
+TEST_F(ZombieChaseTest, DefaultDamageIsAWholeNumberFromTwentyToForty) {
     Awake();
     PlacePlayer({0, 0, 2});
     playerHealth->Health = 100000;
@@ -146,7 +145,7 @@ TEST_F(ZombieChaseTest, DISABLED_DefaultDamageIsAWholeNumberFromTwentyToForty) {
     }
 }
 
-TEST_F(ZombieChaseTest, DISABLED_AKilledThreatIsDropped) {
+TEST_F(ZombieChaseTest, AKilledThreatIsDropped) {
     Awake();
     zombie->behaviourSettings.playerInvisible = true;
     PlacePlayer({0, 0, 2});
@@ -157,7 +156,7 @@ TEST_F(ZombieChaseTest, DISABLED_AKilledThreatIsDropped) {
     EXPECT_FALSE(zombie->priorityThreat.IsValid());
 }
 
-TEST_F(ZombieChaseTest, DISABLED_DeathStopsTheKickbackItStarted) {
+TEST_F(ZombieChaseTest, DeathStopsTheKickbackItStarted) {
     Awake();
     zombie->behaviourSettings.playerInvisible = true;
     zombie->damageSettings.damageKickback = {20, 0};
@@ -181,7 +180,7 @@ struct RetreatCase {
 
 class ZombieRetreatTest : public ZombieChaseTest, public ::testing::WithParamInterface<RetreatCase> {};
 
-TEST_P(ZombieRetreatTest, DISABLED_AWeakZombieWithNowhereToRetreatStaysPut) {
+TEST_P(ZombieRetreatTest, AWeakZombieWithNowhereToRetreatStaysPut) {
     const RetreatCase& c = GetParam();
     Awake();
     zombie->behaviourSettings.lowHPIgnorePlayer = true;
@@ -209,7 +208,7 @@ struct LeaveCase {
 
 class ZombieLeaveTest : public ZombieChaseTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(ZombieLeaveTest, DISABLED_AZombieThatLeavesPlayFreesItsPatrolPoint) {
+TEST_P(ZombieLeaveTest, AZombieThatLeavesPlayFreesItsPatrolPoint) {
     const LeaveCase& c = GetParam();
     Awake();
     auto* point = Spawn("P1")->AddComponent<Vorlun::Systems::Waypoint>();

@@ -50,7 +50,10 @@ TEST_F(ZombieSaveTest, TheBlockHasItsKeysInOrderWithTheirTypes) {
         EXPECT_EQ(value.type(), expected[i].second) << key;
         ++i;
     }
-    EXPECT_EQ(block["position"], (Json{{"x", 4.0f}, {"y", 0.0f}, {"z", -3.0f}}));
+    // On the mesh, which lies within a millimetre of the floor's top.
+    EXPECT_FLOAT_EQ(block["position"]["x"].get<float>(), 4);
+    EXPECT_NEAR(block["position"]["y"].get<float>(), 0, 0.01f);
+    EXPECT_FLOAT_EQ(block["position"]["z"].get<float>(), -3);
     EXPECT_NEAR(block["rotation_y"].get<float>(), 135, 1e-3f);
     EXPECT_EQ(block["sleep_behaviour"], 1);
 }
@@ -126,7 +129,7 @@ TEST_F(ZombieSaveTest, ABlockThatIsNoObjectChangesNothing) {
 }
 
 // Needs the real mesh: the placeholder puts every point on it.
-TEST_F(ZombieSaveTest, DISABLED_ARestoreOffTheMeshLandsOnTheNearestMeshPoint) {
+TEST_F(ZombieSaveTest, ARestoreOffTheMeshLandsOnTheNearestMeshPoint) {
     Json block = Saved()->OnSave().value();
     block["position"] = {{"x", 104.0f}, {"y", 0.0f}, {"z", 0.0f}};  // the floor ends at x = 100
     Zombie* restored = MakeZombie();

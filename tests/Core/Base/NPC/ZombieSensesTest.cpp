@@ -30,7 +30,11 @@ class ZombieSensesFovTest : public SensesTest, public ::testing::WithParamInterf
 TEST_P(ZombieSensesFovTest, SeesUpToExactlyHalfTheAngle) {
     const FovCase& c = GetParam();
     zombie->transform().SetRotation(engine::Quaternion::Euler(0, c.zombieYaw, 0));
-    const float angle = engine::Angle(zombie->transform().forward(), c.target - zombie->transform().position());
+    // The cone is about the up axis: heights do not count.
+    engine::Vector3 forward = zombie->transform().forward();
+    engine::Vector3 toTarget = c.target - zombie->transform().position();
+    forward.y = toTarget.y = 0;
+    const float angle = engine::Angle(forward, toTarget);
     ASSERT_GT(angle, 0);
     EXPECT_TRUE(zombie->IsObjectInSights(2 * angle, c.target));
     EXPECT_FALSE(zombie->IsObjectInSights(std::nextafter(2 * angle, 0.0f), c.target));
@@ -39,11 +43,19 @@ TEST_P(ZombieSensesFovTest, SeesUpToExactlyHalfTheAngle) {
 INSTANTIATE_TEST_SUITE_P(Directions, ZombieSensesFovTest,
                          ::testing::Values(FovCase{"ahead_right", 0, {3, 0, 3}}, FovCase{"left_side", 0, {-5, 0, 0.5f}},
                                            FovCase{"behind_right", 0, {2, 0, -6}},
-                                           FovCase{"above_ahead", 0, {0, 4, 4}},
+                                           FovCase{"raised_right", 0, {3, 1.5f, 3}},
                                            FovCase{"turned_zombie", 90, {4, 0, 3}}),
                          [](const ::testing::TestParamInfo<FovCase>& info) {
                              return testhost::CaseName(info.index, info.param.name);
                          });
+
+// The player's root is its capsule's centre, a metre above the zombie's feet: from the stopping
+// distance it must still be inside the 30 degree strike cone.
+TEST_F(ZombieSensesTest, AStandingPlayerCloseAheadIsInsideTheStrikeCone) {
+    const engine::Vector3 feet = zombie->transform().position();
+    EXPECT_TRUE(zombie->IsObjectInSights(30, feet + zombie->transform().forward() * 1.2f + engine::Vector3(0, 1, 0)));
+    EXPECT_FALSE(zombie->IsObjectInSights(30, feet + zombie->transform().right() * 1.2f + engine::Vector3(0, 1, 0)));
+}
 
 TEST_F(ZombieSensesTest, ATargetAtTheZombieCountsAsStraightAhead) {
     EXPECT_TRUE(zombie->IsObjectInSights(0, zombie->transform().position()));
@@ -78,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Blockers, ZombieSensesSightTest,
                          });
 
 TEST_F(ZombieSensesTest, SeesUpToExactlyTheDistance) {
-    const engine::Vector3 target{0, 3, 4};  // 5 from the zombie's feet
+    // 5 from the zombie's feet, wherever the mesh put them.
+    const engine::Vector3 target = zombie->transform().position() + engine::Vector3(0, 3, 4);
     EXPECT_TRUE(zombie->SeesObject(5, target));
     EXPECT_FALSE(zombie->SeesObject(std::nextafter(5.0f, 0.0f), target));
 }
@@ -423,7 +436,8 @@ TEST_F(ZombieSensesFoodTest, ASpotBehindAWallLosesToAShorterWalk) {
 // Needs a baked mesh: the bare placeholder finds a path to every point.
 TEST_F(ZombieSensesFoodTest, ASpotNoPathLeadsToIsNeverTheClosest) {
     PlaceZombie(*zombie, {0, 0, 26});
-    HungerPoint* unreachable = Food("Unreachable", {0, 0, 36});  // off the floor's edge
+    // Nearer in a straight line than the reachable spot, but far below the floor: no mesh near it.
+    HungerPoint* unreachable = Food("Unreachable", {0, -15, 26});
     HungerPoint* reachable = Food("Reachable", {0, 0, 6});
     engine::NavMeshPath probe;
     if (zombie->agent->CalculatePath(unreachable->transform().position(), probe))
