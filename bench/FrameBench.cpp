@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     double sunk = time("BM_PhysicsStep20PropsNoBuoyancy");
     if (floating > 0 && sunk > 0)
         std::printf("physics step, 20 floating props of 64 voxels / 20 props without buoyancy: %.2fx\n", floating / sunk);
-    double chased = time("BM_StreetLoopFrame20Zombies");
-    double alone = time("BM_StreetLoopFrame");
+    double chased = time("BM_StreetLoopFrame20Zombies/iterations:600");
+    double alone = time("BM_StreetLoopFrame/iterations:600");
     if (chased > 0 && alone > 0)
         std::printf("StreetScene frame, 20 zombies chasing / none: %.0f us / %.0f us = %.2fx, +%.0f us\n", chased, alone,
                     chased / alone, chased - alone);

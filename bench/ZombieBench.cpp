@@ -138,9 +138,9 @@ void StreetLoopFrames(benchmark::State& state, bool withZombies) {
 }
 
 void BM_StreetLoopFrame(benchmark::State& state) { StreetLoopFrames(state, false); }
-BENCHMARK(BM_StreetLoopFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_StreetLoopFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_StreetLoopFrame20Zombies(benchmark::State& state) { StreetLoopFrames(state, true); }
-BENCHMARK(BM_StreetLoopFrame20Zombies)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_StreetLoopFrame20Zombies)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
