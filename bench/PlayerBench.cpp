@@ -1,25 +1,16 @@
 #include "Core/Base/Player/Controller/PlayerController.h"
-#include "Core/GameTypes.h"
-#include "Engine/Core/Assets.h"
-#include "Engine/Core/EngineTypes.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/SceneLoader.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Engine/Platform/Bootstrap.h"
-#include "Sdk/SdkTypes.h"
+
+#include "bench/BenchScenes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef SHIPWRECK_ASSETS_DIR
-#define SHIPWRECK_ASSETS_DIR "Assets"
-#endif
 
 namespace {
 
@@ -28,26 +19,8 @@ constexpr int Queries = 1000;
 
 // The bundled start scene, loaded the way the runner loads it.
 bool LoadShipStartScene() {
-    static bool registered = false;
-    if (!registered) {
-        engine::RegisterEngineTypes();
-        RegisterSdkTypes();
-        RegisterGameTypes();
-        engine::InstallFacilities();
-        engine::UseDataRoot(std::filesystem::temp_directory_path() / "shipwreck-bench-data");
-        engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
-        registered = true;
-    }
-    engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
-    engine::Runtime& rt = engine::Runtime::Get();
-    rt.Reset();
-    std::vector<engine::SceneEntry> scenes;
-    std::string error;
-    if (!engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) return false;
-    rt.SetSceneRegistry(scenes);
-    rt.SetSceneBuilder(engine::SceneLoader::Builder());
-    if (!rt.LoadSceneNow("ShipStartScene")) return false;
-    for (int i = 0; i < 30; ++i) rt.Frame(FrameTime);  // starts and settling
+    if (!bench::LoadBundledScene("ShipStartScene")) return false;
+    for (int i = 0; i < 30; ++i) engine::Runtime::Get().Frame(FrameTime);  // starts and settling
     return true;
 }
 

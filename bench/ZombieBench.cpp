@@ -1,26 +1,18 @@
 #include "Core/Base/NPC/ZombieBehaviourAI.h"
 #include "Core/Base/Player/Controller/PlayerController.h"
-#include "Core/GameTypes.h"
-#include "Engine/Core/Assets.h"
-#include "Engine/Core/EngineTypes.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneLoader.h"
 #include "Engine/Input/InputSystem.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Physics/Physics.h"
-#include "Engine/Platform/Bootstrap.h"
-#include "Sdk/SdkTypes.h"
+
+#include "bench/BenchScenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#ifndef SHIPWRECK_ASSETS_DIR
-#define SHIPWRECK_ASSETS_DIR "Assets"
-#endif
 
 namespace {
 
@@ -31,28 +23,6 @@ constexpr int Zombies = 20;
 constexpr float LoopRadius = 5;
 constexpr float LoopSeconds = 8;  // one lap: about 4 m/s, slower than a running zombie
 constexpr int SettleFrames = 600;
-
-bool LoadStreetScene() {
-    static bool registered = false;
-    if (!registered) {
-        engine::RegisterEngineTypes();
-        RegisterSdkTypes();
-        RegisterGameTypes();
-        engine::InstallFacilities();
-        engine::UseDataRoot(std::filesystem::temp_directory_path() / "shipwreck-bench-data");
-        engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
-        registered = true;
-    }
-    engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
-    engine::Runtime& rt = engine::Runtime::Get();
-    rt.Reset();
-    std::vector<engine::SceneEntry> scenes;
-    std::string error;
-    if (!engine::SceneLoader::ReadSceneList("Scenes/SceneList", scenes, error)) return false;
-    rt.SetSceneRegistry(scenes);
-    rt.SetSceneBuilder(engine::SceneLoader::Builder());
-    return rt.LoadSceneNow("StreetScene");
-}
 
 // The player's root carried round a circle in the open street, one step per frame.
 class Loop {
@@ -101,7 +71,7 @@ bool AllChasing(const std::vector<ZombieBehaviourAI*>& zombies) {
 }
 
 void StreetLoopFrames(benchmark::State& state, bool withZombies) {
-    if (!LoadStreetScene()) {
+    if (!bench::LoadBundledScene("StreetScene")) {
         state.SkipWithError("StreetScene did not load");
         return;
     }

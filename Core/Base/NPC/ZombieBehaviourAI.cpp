@@ -660,24 +660,8 @@ void ZombieBehaviourAI::HitReaction() {
     if (primaryBehaviour == PrimaryBehaviour::Chase || !canReact) return;
 
     PlaySoundRandom(npcSounds.ReactionSounds, npcSoundsVolume.ReactionVolume);
-    StopAllRoutines();
-    b_Reaction.isRunning = false;
-    primaryBehaviour = PrimaryBehaviour::Attracted;
-    isReaction = true;
-    if (engine::GameObject* player = playerObject.Get()) reactionPosition = player->transform().position();
-    enableNPCSights = true;
-    TurnTowardsReaction();
-
-    if (engine::NavMeshAgent* nav = agent.Get()) {
-        nav->ResetPath();
-        nav->isStopped = true;
-    }
-    rotateTransform = false;
-    veryCloseAttract = false;
-    secondaryPending = true;
-    goToLastWaypoint = true;
-    isNPCAwake = isIdle || isNPCAwake;
-    canReact = false;
+    const engine::GameObject* player = playerObject.Get();
+    BeginReaction(player ? player->transform().position() : reactionPosition, false, false);
 }
 
 void ZombieBehaviourAI::SoundReaction(engine::Vector3 pos, bool closeSound) {
@@ -687,12 +671,18 @@ void ZombieBehaviourAI::SoundReaction(engine::Vector3 pos, bool closeSound) {
         FallAwake();
         PlaySoundRandom(npcSounds.ReactionSounds, npcSoundsVolume.ReactionVolume);
     }
+    BeginReaction(pos, closeSound, true);
+}
+
+// Shared by hits and noises: drop what it was doing, turn or walk toward `at`, and take no other
+// hit or noise until the walk begins.
+void ZombieBehaviourAI::BeginReaction(engine::Vector3 at, bool closeSound, bool raiseEvent) {
     StopAllRoutines();
     b_Reaction.isRunning = false;
     primaryBehaviour = PrimaryBehaviour::Attracted;
     isReaction = true;
-    zombieEvents.OnReactionEvent.Invoke();
-    reactionPosition = pos;
+    if (raiseEvent) zombieEvents.OnReactionEvent.Invoke();
+    reactionPosition = at;
     enableNPCSights = true;
     TurnTowardsReaction();
 
@@ -701,9 +691,9 @@ void ZombieBehaviourAI::SoundReaction(engine::Vector3 pos, bool closeSound) {
         nav->isStopped = true;
     }
     rotateTransform = false;
-    goToLastWaypoint = true;
-    secondaryPending = true;
     veryCloseAttract = closeSound;
+    secondaryPending = true;
+    goToLastWaypoint = true;
     isNPCAwake = isIdle || isNPCAwake;
     canReact = false;
 }

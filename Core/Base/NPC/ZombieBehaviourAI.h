@@ -315,6 +315,7 @@ private:
     void FallAwake();
     // Walks at once when the reaction point is nearly ahead, else plays the turn first.
     void TurnTowardsReaction();
+    void BeginReaction(engine::Vector3 at, bool closeSound, bool raiseEvent);
 };
 
 }  // namespace Vorlun::Systems
