@@ -1,6 +1,7 @@
 #include "Core/Base/DynamicObjects/DynamicObjectPlank.h"
 
 #include "Core/Base/Managers/MainScripts/Vorlun_GameManager.h"
+#include "Core/Helpers/SaveBlockValues.h"
 #include "Core/Helpers/Utilities.h"
 
 #include "Engine/Audio/AudioClip.h"
@@ -22,28 +23,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ToJson(engine::Vector3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-
-bool ReadVector(const Json& block, const char* key, engine::Vector3& out) {
-    auto it = block.find(key);
-    if (it == block.end() || !it->is_object()) return false;
-    float xyz[3] = {};
-    const char* names[3] = {"x", "y", "z"};
-    for (int i = 0; i < 3; ++i) {
-        auto c = it->find(names[i]);
-        if (c == it->end() || !c->is_number() || !std::isfinite(c->get<double>())) return false;
-        xyz[i] = c->get<float>();
-    }
-    out = {xyz[0], xyz[1], xyz[2]};
-    return true;
-}
-
-bool ReadBool(const Json& block, const char* key, bool& out) {
-    auto it = block.find(key);
-    if (it == block.end() || !it->is_boolean()) return false;
-    out = it->get<bool>();
-    return true;
-}
+using Kestrane::Helpers::SaveBlock::ReadBool;
+using Kestrane::Helpers::SaveBlock::ReadVector;
+using Kestrane::Helpers::SaveBlock::ToJson;
 
 }  // namespace
 

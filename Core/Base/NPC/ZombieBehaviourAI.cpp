@@ -8,6 +8,7 @@
 #include "Core/Base/Player/Controller/PlayerController.h"
 #include "Core/Base/Player/DamageBehaviour.h"
 #include "Core/Base/Player/HealthManager.h"
+#include "Core/Helpers/SaveBlockValues.h"
 #include "Core/Helpers/Utilities.h"
 
 #include "Sdk/Metrics/MetricsManager.h"
@@ -42,31 +43,10 @@ constexpr const char* Tag = "Zombie AI";
 // How far from a saved position a restore looks for the mesh.
 constexpr float RestoreSearchDistance = 10.0f;
 
-Json ToJson(engine::Vector3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-
-bool ReadVector(const Json& block, const char* key, engine::Vector3& out) {
-    if (!block.contains(key)) return false;
-    const Json& v = block[key];
-    if (!v.is_object()) return false;
-    for (const char* axis : {"x", "y", "z"})
-        if (!v.contains(axis) || !v[axis].is_number() || !std::isfinite(v[axis].get<double>())) return false;
-    out = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>()};
-    return true;
-}
-
-bool ReadBool(const Json& block, const char* key, bool& out) {
-    if (!block.contains(key) || !block[key].is_boolean()) return false;
-    out = block[key].get<bool>();
-    return true;
-}
-
-bool ReadFloat(const Json& block, const char* key, float& out) {
-    if (!block.contains(key) || !block[key].is_number()) return false;
-    const double value = block[key].get<double>();
-    if (!std::isfinite(value)) return false;
-    out = static_cast<float>(value);
-    return true;
-}
+using Kestrane::Helpers::SaveBlock::ReadBool;
+using Kestrane::Helpers::SaveBlock::ReadFloat;
+using Kestrane::Helpers::SaveBlock::ReadVector;
+using Kestrane::Helpers::SaveBlock::ToJson;
 
 std::string PointText(engine::Vector3 p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
