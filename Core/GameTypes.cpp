@@ -28,7 +28,13 @@
 #include "Core/Base/UI/Menu/MenuTypes.h"
 #include "Core/Base/UI/Menu/OptionsTypes.h"
 #include "Core/Scriptables/SurfaceTypes.h"
+#include "Root/Ads/AdsTypes.h"
 #include "Root/Electricity/ElectricityTypes.h"
+#include "Root/Equipment/EquipmentTypes.h"
+#include "Root/Hints/HintsTypes.h"
+#include "Root/Scrap/ScrapTypes.h"
+#include "Root/Train/TrainTypes.h"
+#include "Root/Ui/InGameUi/InGameUiTypes.h"
 
 void RegisterGameTypes() {
     RegisterCoreInputTypes();
@@ -62,5 +68,11 @@ void RegisterGameTypes() {
     RegisterOptionsTypes();
     RegisterMenuTypes();
     RegisterCutsceneTypes();
+    RegisterScrapTypes();
+    RegisterHintsTypes();
+    RegisterEquipmentTypes();
+    RegisterTrainTypes();
+    RegisterInGameUiTypes();
+    RegisterAdsTypes();
     RegisterNPCTypes();
 }

@@ -92,6 +92,15 @@ std::shared_ptr<RotationTween> Tweens::LocalRotate(Transform& transform, Vector3
     return t;
 }
 
+std::shared_ptr<ShakeTween> Tweens::ShakePosition(Transform& transform, float duration, float strength, int vibrato,
+                                                  float randomness, bool fadeOut, ShakeRandomness randomnessMode,
+                                                  bool local) {
+    auto tween = std::make_shared<ShakeTween>(transform, duration, strength, vibrato, randomness, fadeOut,
+                                              randomnessMode, local);
+    Play(tween);
+    return tween;
+}
+
 std::shared_ptr<Sequence> Tweens::NewSequence() {
     auto s = std::make_shared<Sequence>();
     Play(s);

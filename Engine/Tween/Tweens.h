@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector.h"
 #include "Engine/Tween/RotationTween.h"
 #include "Engine/Tween/Sequence.h"
+#include "Engine/Tween/ShakeTween.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/Tween/ValueTween.h"
 
@@ -38,6 +39,13 @@ public:
                                                  RotationTween::Mode mode = RotationTween::Mode::Fast);
     static std::shared_ptr<RotationTween> LocalRotate(Transform& transform, Vector3 eulerTo, float duration,
                                                       RotationTween::Mode mode = RotationTween::Mode::Fast);
+
+    // The position shaken about its pose at the start (world, or local with `local`). Bound to the
+    // transform's object.
+    static std::shared_ptr<ShakeTween> ShakePosition(Transform& transform, float duration, float strength = 1.0f,
+                                                     int vibrato = 10, float randomness = 90.0f, bool fadeOut = true,
+                                                     ShakeRandomness randomnessMode = ShakeRandomness::Full,
+                                                     bool local = false);
 
     static std::shared_ptr<Sequence> NewSequence();
 

@@ -11,6 +11,8 @@
 #include "Engine/UI/GridLayoutGroup.h"
 #include "Engine/UI/HorizontalLayoutGroup.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/OnScreenButton.h"
+#include "Engine/UI/OnScreenStick.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/ScrollRect.h"
 #include "Engine/UI/Selectable.h"
@@ -29,6 +31,8 @@ namespace engine {
 void RegisterUITypes() {
     TypeRegistry& r = TypeRegistry::Get();
     // Records first: components' fields refer to them.
+    r.Add<OnScreenStick>("OnScreenStick");
+    r.Add<OnScreenButton>("OnScreenButton");
     r.Add<PersistentCall>("PersistentCall");
     r.Add<UIEvent<>>("UIEvent");
     r.Add<UIEvent<bool>>("UIEventBool");

@@ -367,7 +367,7 @@ TEST_F(GameManagerLevelTest, RetryReloadsTheActiveSceneFromTheLastSave) {
     const std::string here = ActiveScene();
     engine::Runtime::Get().SetSceneRegistry({{"SceneLoader", "", 0}, {here, "", 1}});
     int emptied = 0;
-    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent.Subscribe(*manager, [&] { ++emptied; });
+    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent().Subscribe(*manager, [&] { ++emptied; });
     const size_t before = Brisel::Sdk::MetricsManager::QueuedCount();
     manager->Retry();
     EXPECT_EQ(emptied, 1);
@@ -385,7 +385,7 @@ TEST_F(GameManagerLevelTest, RetryWithoutCrossSceneSavingLeavesThePlayerAsIs) {
     auto* fade = Spawn("Fade")->AddComponent<UIFadePanel>();
     save->fadeControl = fade;
     int emptied = 0;
-    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent.Subscribe(*manager, [&] { ++emptied; });
+    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent().Subscribe(*manager, [&] { ++emptied; });
     const size_t before = Brisel::Sdk::MetricsManager::QueuedCount();
     manager->Retry();
     Step(120);
@@ -401,7 +401,7 @@ TEST_F(GameManagerLevelTest, WithoutTheLoadingSceneInTheListNothingIsTouched) {
     auto* fade = Spawn("Fade")->AddComponent<UIFadePanel>();
     save->fadeControl = fade;
     int emptied = 0;
-    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent.Subscribe(*manager, [&] { ++emptied; });
+    Root::Scrap::Scripts::InventoryManager::InventoryItemsChangeEvent().Subscribe(*manager, [&] { ++emptied; });
     const size_t before = Brisel::Sdk::MetricsManager::QueuedCount();
     const std::string here = ActiveScene();
     manager->LoadNextScene("Level2", 3);
