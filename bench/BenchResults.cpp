@@ -7,4 +7,9 @@ std::map<std::string, double>& Results() {
     return results;
 }
 
+std::map<std::string, double>& PlaySeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
 }  // namespace bench

@@ -141,5 +141,14 @@ int main(int argc, char** argv) {
     if (chased > 0 && alone > 0)
         std::printf("StreetScene frame, 20 zombies chasing / none: %.0f us / %.0f us = %.2fx, +%.0f us\n", chased, alone,
                     chased / alone, chased - alone);
+    double street = time("BM_StreetLoopFrame/iterations:600");
+    if (street > 0 && engineFrame > 0)
+        std::printf("StreetScene frame / frame of 10,000 components: %.0f us / %.0f us = %.2fx\n", street, engineFrame,
+                    street / engineFrame);
+    double runMs = time("BM_DefaultRun/iterations:1");
+    double played = bench::PlaySeconds()["BM_DefaultRun"];
+    if (runMs > 0 && played > 0)
+        std::printf("default run: %.1f s of play in %.1f s of real time = %.1fx real time\n", played, runMs / 1000,
+                    played / (runMs / 1000));
     return 0;
 }
