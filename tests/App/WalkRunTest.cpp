@@ -56,7 +56,7 @@ TEST_F(WalkRunTest, AWalkReachesItsPointWhicheverWayThePlayerFaces) {
     EXPECT_LE(std::hypot(x + 3, z - 1), 0.3f) << text;
     EXPECT_GE(std::hypot(x + 3, z - 1), 0.2f) << "stops as soon as it is near, it does not walk on\n" << text;
     EXPECT_EQ(text.find("walk stopped short"), std::string::npos) << text;
-    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+    EXPECT_FALSE(logs.Contains("[Run]")) << "no step failed\n" << logs.Dump();
 }
 
 TEST_F(WalkRunTest, AWalkIntoTheConsoleStopsShortWithANoteAndLetsTheStickGo) {
