@@ -3,6 +3,7 @@
 #include "App/InteractWatch.h"
 #include "App/InventoryWatch.h"
 #include "App/RunScript.h"
+#include "App/Thumb.h"
 #include "App/WorldWatch.h"
 #include "App/ZombieWatch.h"
 #include "Core/Base/Managers/Input/InputHandler.h"
@@ -188,43 +189,16 @@ bool ReadStick(const Json& step, engine::Vector2& value, std::string& error) {
     return true;
 }
 
-// The scene's player and the bottom point of its capsule; none (with an error) without one.
-Vorlun::Player::PlayerController* PlayerBottom(engine::Runtime& rt, engine::Vector3& bottom, std::string& error) {
-    using Vorlun::Player::PlayerController;
-    PlayerController* player = rt.FindObjectOfType<PlayerController>(false);
-    engine::CharacterController* capsule = player ? player->CharacterControl() : nullptr;
-    if (!capsule) {
-        error = "no player in the scene";
-        return nullptr;
-    }
-    engine::Vector3 centre;
-    float radius = 0;
-    float height = 0;
-    capsule->WorldCapsule(centre, radius, height);
-    bottom = centre - engine::Vector3(0, height / 2, 0);
-    return player;
-}
-
 // "player: at (x, y, z) Posture": the bottom of the player's capsule, two decimals.
-bool DescribePlayer(engine::Runtime& rt, std::string& line, std::string& error) {
+bool DescribePlayer(std::string& line, std::string& error) {
     engine::Vector3 bottom;
-    Vorlun::Player::PlayerController* player = PlayerBottom(rt, bottom, error);
+    Vorlun::Player::PlayerController* player = Thumb::FindPlayer(bottom, error);
     if (!player) return false;
-    auto number = [](float v) {
-        char buffer[32];
-        // Rounded first, so a value just below zero prints as 0.00, not -0.00.
-        double rounded = std::round(static_cast<double>(v) * 100.0) / 100.0;
-        if (rounded == 0) rounded = 0;
-        std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
-        return std::string(buffer);
-    };
     static constexpr const char* Postures[] = {"Stand", "Crouch", "Prone"};
     const int posture = static_cast<int>(player->characterState);
-    line = "at (" + number(bottom.x) + ", " + number(bottom.y) + ", " + number(bottom.z) + ") " +
-           (posture >= 0 && posture < 3 ? Postures[posture] : "Stand");
+    line = "at " + Thumb::PointText(bottom) + " " + (posture >= 0 && posture < 3 ? Postures[posture] : "Stand");
     return true;
 }
-
 
 // The hands' lasting acts: a view held on an object until a play time.
 struct Hands {
@@ -245,6 +219,28 @@ bool ReadVector3(const Json& step, const char* member, engine::Vector3& out, std
     out = engine::Vector3(static_cast<float>((*it)[0].get<double>()), static_cast<float>((*it)[1].get<double>()),
                           static_cast<float>((*it)[2].get<double>()));
     return true;
+}
+
+// {"to": [x, z], "run": bool (optional)}; any other member is a typo.
+bool ReadWalk(const Json& step, engine::Vector2& to, bool& run, std::string& error) {
+    for (const auto& [member, value] : step.items()) {
+        if (member != "at" && member != "do" && member != "after" && member != "to" && member != "run") {
+            error = "unknown member \"" + member + "\" (a walk takes \"to\" and \"run\")";
+            return false;
+        }
+    }
+    auto it = step.find("to");
+    const bool ok = it != step.end() && it->is_array() && it->size() == 2 &&
+                    std::all_of(it->begin(), it->end(), [](const Json& v) {
+                        return v.is_number() && std::fabs(v.get<double>()) <= 1e5;
+                    });
+    if (!ok) {
+        error = "needs a \"to\" [x, z], each within 100000";
+        return false;
+    }
+    to = engine::Vector2(static_cast<float>((*it)[0].get<double>()), static_cast<float>((*it)[1].get<double>()));
+    run = false;
+    return step.find("run") == step.end() || ReadFlag(step, "run", run, error);
 }
 
 engine::GameObject* DescendantNamed(engine::GameObject& root, std::string_view name) {
@@ -325,7 +321,7 @@ private:
     int token_ = 0;
 };
 
-void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Hands& hands) {
+void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Hands& hands, Thumb& thumb) {
     script.Define(
         "say",
         [&out, &script](const Json& step, std::string& error) {
@@ -435,16 +431,17 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
         }
         return true;
     });
-    script.Define("where", [&rt, &out, &script](const Json&, std::string& error) {
+    script.Define("where", [&out, &script](const Json&, std::string& error) {
         std::string line;
-        if (!DescribePlayer(rt, line, error)) return false;
+        if (!DescribePlayer(line, error)) return false;
         PrintOwn(out, script, "player: " + line);
         return true;
     });
-    // A press and release on a named element of the window on screen, else on a canvas button.
+    // A press and release on a named element of the window on screen, else on a canvas button,
+    // else a tap of an on-screen pad button (down one frame, up the next).
     script.Define(
         "click",
-        [](const Json& step, std::string& error) {
+        [&thumb](const Json& step, std::string& error) {
             std::string name;
             if (!ReadText(step, "name", name, error)) return false;
             if (engine::VisualElement* element = engine::UIDocumentTestDriver::FindNamed(name)) {
@@ -454,6 +451,8 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
             }
             for (engine::Button* button : engine::Runtime::Get().FindObjectsOfType<engine::Button>())
                 if (button->gameObject().name() == name && PressCanvasButton(*button)) return true;
+            if (thumb.Tap(name, error)) return true;
+            if (!error.empty()) return false;
             error = "nothing named \"" + name + "\" to click";
             return false;
         },
@@ -474,7 +473,7 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
             if (!ReadVector3(step, "position", point, error) || !ReadNumber(step, "yaw", -360, 360, yaw, error))
                 return false;
             engine::Vector3 bottom;
-            auto* player = PlayerBottom(rt, bottom, error);
+            auto* player = Thumb::FindPlayer(bottom, error);
             auto* look = rt.FindObjectOfType<Vorlun::Player::MouseLook>(false);
             if (!player || !look) {
                 error = "no player in the scene";
@@ -516,6 +515,20 @@ void DefineActions(RunScript& script, std::ostream& out, engine::Runtime& rt, Ha
                 return false;
             }
             return ReadNumber(step, "seconds", 0, 3600, seconds, error);
+        });
+    // The move stick pushed toward a floor point until there, blocked or out of time; later steps
+    // do not wait for it.
+    script.Define(
+        "walk",
+        [&thumb](const Json& step, std::string& error) {
+            engine::Vector2 to;
+            bool run = false;
+            return ReadWalk(step, to, run, error) && thumb.Walk(to, run, error);
+        },
+        [](const Json& step, std::string& error) {
+            engine::Vector2 to;
+            bool run = false;
+            return ReadWalk(step, to, run, error);
         });
     // The process killed as a phone kills an app: now, or once the next write of a file matching
     // `during` is half done. What was printed so far is flushed first, so a run shows where it died.
@@ -632,7 +645,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     RunScript script;
     Hands hands;
-    DefineActions(script, out, rt, hands);
+    Thumb thumb([&out, &script](const std::string& line) { PrintOwn(out, script, line); });
+    DefineActions(script, out, rt, hands, thumb);
     std::optional<RunScript::Json> runDoc;
     if (options.runFile.empty()) {
         runDoc = engine::Assets::ReadJson(DefaultRunPath, error, RunScript::MaxFileBytes);
@@ -674,6 +688,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     script.RunDue(0);
     while (engine::Time::unscaledTime() + 1e-9 < seconds && !rt.quitRequested()) {
         rt.Frame(delta);
+        thumb.AfterFrame();
         inventoryWatch.Poll();
         interactWatch.Poll();
         worldWatch.Poll();

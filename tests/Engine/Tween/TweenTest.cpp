@@ -471,3 +471,77 @@ TEST_F(TweenTest, ATweenStartedByAnotherOnesCompletionTakesItsFirstStepNextFrame
 }
 
 }  // namespace
+
+namespace {
+
+// The uses of the progression layer: a part eased onto its target pose, a spinner turning for
+// ever, an overlay pulsing between two alphas.
+TEST_F(TweenTest, MoveRotateAndScaleLandOnTheTargetPoseOverTwoSecondsThenComplete) {
+    engine::GameObject* part = Spawn("Engine");
+    part->transform().SetPosition({1, 0, 0});
+    int completed = 0;
+    auto done = [&completed] { ++completed; };
+    Tweens::Move(part->transform(), {1, 0, 4}, 2)->OnComplete(done);
+    Tweens::Rotate(part->transform(), {0, 90, 0}, 2)->OnComplete(done);
+    Tweens::Scale(part->transform(), {3, 3, 3}, 2)->OnComplete(done);
+    Step(10);  // half the time, three quarters of the way (out-quad)
+    EXPECT_EQ(part->transform().position(), Vector3(1, 0, 3));
+    EXPECT_EQ(part->transform().localScale(), Vector3(2.5f, 2.5f, 2.5f));
+    EXPECT_EQ(part->transform().rotation(), engine::Quaternion::Euler(0, 67.5f, 0));
+    EXPECT_EQ(completed, 0);
+    Step(10);
+    EXPECT_EQ(part->transform().position(), Vector3(1, 0, 4));
+    EXPECT_EQ(part->transform().localScale(), Vector3(3, 3, 3));
+    EXPECT_EQ(part->transform().rotation(), engine::Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(completed, 3);
+}
+
+TEST_F(TweenTest, ASpinnerTurnsWholeTurnsForEverUntilKilled) {
+    auto* image = Spawn("AdSpinner")->AddComponent<engine::Image>();
+    engine::Transform& t = image->transform();
+    auto spin = Tweens::Rotate(t, {0, 0, -360}, 2, engine::RotationTween::Mode::FastBeyond360);
+    spin->SetEase(Ease::Linear).SetLoops(Tween::Endless, Tween::LoopType::Incremental);
+    Step(5);
+    EXPECT_EQ(t.rotation(), engine::Quaternion::Euler(0, 0, -90));
+    Step(20);  // 2.5 s: into the second turn
+    EXPECT_EQ(t.rotation(), engine::Quaternion::Euler(0, 0, -90));
+    Step(50);  // 7.5 s
+    EXPECT_EQ(t.rotation(), engine::Quaternion::Euler(0, 0, -270));
+    EXPECT_TRUE(spin->IsActive());
+    spin->Kill();
+    const engine::Quaternion held = t.rotation();
+    Step(7);
+    EXPECT_EQ(t.rotation(), held);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, ATwoFadePulseRepeatsUntilKilledAndThenCallsNothing) {
+    auto* overlay = Spawn("RedBackground")->AddComponent<engine::Image>();
+    int calls = 0;
+    int childKills = 0;
+    auto seq = Tweens::NewSequence();
+    auto dim = Tweens::Fade(*overlay, 0.7f, 1);
+    auto brighten = Tweens::Fade(*overlay, 1, 1);
+    dim->OnComplete([&] { ++calls; }).OnKill([&] { ++childKills; });
+    brighten->OnUpdate([&] { ++calls; });
+    seq->Append(dim).Append(brighten).AppendCallback([&] { ++calls; }).SetLoops(Tween::Endless);
+    Step(10);
+    EXPECT_FLOAT_EQ(overlay->color.a, 0.7f);
+    Step(10);
+    EXPECT_FLOAT_EQ(overlay->color.a, 1.0f);
+    Step(45);  // 6.5 s: half-way down in the fourth pulse
+    EXPECT_NEAR(overlay->color.a, 0.775f, 1e-5f);
+    EXPECT_TRUE(seq->IsActive());
+
+    seq->Kill();
+    EXPECT_EQ(childKills, 1) << "the children end with their sequence";
+    const int before = calls;
+    const float alpha = overlay->color.a;
+    Step(40);
+    EXPECT_EQ(calls, before) << "no callback after the kill";
+    EXPECT_EQ(overlay->color.a, alpha);
+    EXPECT_FALSE(dim->IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+}  // namespace
