@@ -17,6 +17,8 @@ class InventoryManager {
 public:
     static constexpr int MaxInventorySlotsCount = 4;
 
+    // The setters change the value only; Save() stores the three counts.
+
     // In the order taken; callers only read it.
     static const std::vector<Models::InventoryItem>& InventoryItems();
     static int InventorySlotsCount();
