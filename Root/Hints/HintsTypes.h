@@ -1,4 +1,4 @@
 #pragma once
 
-// The game layer's the task list, task panel, hint markers and labels, exit doors, arrival and sliding doors.
+// The game layer's task list, task panel, hint markers and labels, exit doors, arrival and sliding doors.
 void RegisterHintsTypes();
