@@ -138,7 +138,7 @@ protected:
     std::vector<std::string> StoreLines() const {
         std::vector<std::string> out;
         for (const auto& line : lines)
-            if (line.rfind("hud: Store", 0) == 0) out.push_back(line);
+            if (line.rfind("hud: Store ", 0) == 0) out.push_back(line);
         return out;
     }
     static std::vector<Brisel::Sdk::MetricEvent> Events(const std::string& type) {
