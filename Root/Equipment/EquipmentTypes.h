@@ -1,4 +1,4 @@
 #pragma once
 
-// The game layer's the upgrade terminal, the store window and its rows.
+// Registers the upgrade terminal, the store window and its rows.
 void RegisterEquipmentTypes();

@@ -3,9 +3,12 @@
 #include "Sdk/Metrics/MetricsManager.h"
 #include "Sdk/Progress/ProgressManager.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/ResetHooks.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Root::Equipment::Scripts {
 
@@ -26,8 +29,17 @@ EquipmentUpgrade MakeUpgrade(const char* id, const char* key, int defaultLevel,
                              std::vector<EquipmentUpgradeLevel> levels) {
     EquipmentUpgrade upgrade;
     upgrade.Id = id;
-    upgrade.Level = Brisel::Sdk::ProgressManager::GetInt(key, defaultLevel);
     upgrade.Levels = std::move(levels);
+    // Levels only rise from the default, so a stored level outside that span is a damaged store; left
+    // as it is, no entry would match and the equipment would be worth 0 with nothing left to buy.
+    const int stored = Brisel::Sdk::ProgressManager::GetInt(key, defaultLevel);
+    const int lastLevel = upgrade.Levels.empty() ? defaultLevel : upgrade.Levels.back().Level;
+    upgrade.Level = std::clamp(stored, defaultLevel, std::max(defaultLevel, lastLevel));
+    if (upgrade.Level != stored)
+        engine::LogError("EquipmentManager", "stored level " + std::to_string(stored) + " under \"" + key +
+                                                 "\" is outside " + std::to_string(defaultLevel) + "-" +
+                                                 std::to_string(lastLevel) + "; level " +
+                                                 std::to_string(upgrade.Level) + " is used.");
     return upgrade;
 }
 
@@ -55,6 +67,9 @@ EquipmentTable& Table() {
 EquipmentUpgrade& EquipmentManager::Flashlight() { return Table().flashlight; }
 EquipmentUpgrade& EquipmentManager::Zeus() { return Table().zeus; }
 EquipmentUpgrade& EquipmentManager::Electricity() { return Table().electricity; }
+void EquipmentManager::SetFlashlight(EquipmentUpgrade upgrade) { Table().flashlight = std::move(upgrade); }
+void EquipmentManager::SetZeus(EquipmentUpgrade upgrade) { Table().zeus = std::move(upgrade); }
+void EquipmentManager::SetElectricity(EquipmentUpgrade upgrade) { Table().electricity = std::move(upgrade); }
 engine::Event<>& EquipmentManager::EquipmentUpdateEvent() { return Table().updateEvent; }
 
 void EquipmentManager::UpLevel(EquipmentUpgrade& upgrade) {

@@ -13,6 +13,10 @@ public:
     static Models::EquipmentUpgrade& Flashlight();
     static Models::EquipmentUpgrade& Zeus();
     static Models::EquipmentUpgrade& Electricity();
+    // Replace an entry in place, so rows that hold it see the new one.
+    static void SetFlashlight(Models::EquipmentUpgrade upgrade);
+    static void SetZeus(Models::EquipmentUpgrade upgrade);
+    static void SetElectricity(Models::EquipmentUpgrade upgrade);
 
     // Raised after every level-up, once the new level is stored.
     static engine::Event<>& EquipmentUpdateEvent();
