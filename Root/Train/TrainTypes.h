@@ -1,4 +1,4 @@
 #pragma once
 
-// The game layer's the splash routing, the ship launch, the crash scene, the wake-up intro and the scene fade.
+// Registers the start-up road: the splash routing, the ship launch, the crash scene, the wake-up intro and the scene fade.
 void RegisterTrainTypes();
