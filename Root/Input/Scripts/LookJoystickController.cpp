@@ -25,8 +25,9 @@ engine::RectTransform* CanvasRect(const engine::Ref<engine::Canvas>& canvas) {
 void LookJoystickController::OnStart() {
     engine::RectTransform* canvas = CanvasRect(Canvas);
     if (!canvas || !Pointer || !Joystick) {
-        // The scene still looks through tools that hand the movement in; only the stick is dead.
-        engine::LogWarning(
+        // Not a fault: a look area without its stick (a scene not wired for touch yet) only keeps
+        // the view still.
+        engine::Log(
             Tag, "No Canvas, Pointer or Joystick is set on " + gameObject().Path() + "; the touch look turns nothing.");
         return;
     }
