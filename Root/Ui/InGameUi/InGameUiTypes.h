@@ -1,4 +1,4 @@
 #pragma once
 
-// The game layer's the item bar and its slots.
+// The game layer's item bar and its slots.
 void RegisterInGameUiTypes();

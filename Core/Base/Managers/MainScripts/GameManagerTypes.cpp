@@ -75,5 +75,6 @@ void RegisterHudStandInTypes() {
     registry.Add<Vorlun::Player::ItemSwitcher>("ItemSwitcher");
     registry.Add<Vorlun::Systems::InteractiveItem::MessageTip>("MessageTip");
     registry.Add<Vorlun::Systems::InteractiveItem>("InteractiveItem");
+    registry.Add<Root::Input::InGameInterfaceController::UseButtonImage>("InGameInterfaceController.UseButtonImage");
     registry.Add<Root::Input::InGameInterfaceController>("InGameInterfaceController");
 }

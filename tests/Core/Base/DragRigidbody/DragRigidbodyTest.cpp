@@ -99,11 +99,11 @@ TEST_F(DragRigidbodyTest, TheMobileHudOffersDropOnlyWhileAPropIsHeld) {
     manager->inGameInterface = mobile;
     Grab();
     Step();
-    EXPECT_EQ(std::count(mobile->useReasons.begin(), mobile->useReasons.end(), "drop-drag"), 1);
+    EXPECT_EQ(std::count(mobile->UseReasons().begin(), mobile->UseReasons().end(), "drop-drag"), 1);
     StepSeconds(0.6);
     Tap(ExamineButton);
     ASSERT_FALSE(drag->isObjectHeld);
-    EXPECT_EQ(std::count(mobile->useReasons.begin(), mobile->useReasons.end(), "drop-drag"), 0);
+    EXPECT_EQ(std::count(mobile->UseReasons().begin(), mobile->UseReasons().end(), "drop-drag"), 0);
 }
 
 TEST_F(DragRigidbodyTest, ASecondPressWithinTheAntiSpamWaitIsIgnored) {

@@ -66,7 +66,7 @@ TEST_F(InteractManagerTest, CullOnlyLayerBlocksTheRayAndClearsTheTarget) {
     WorldItem("Cable", Item::ItemType::InventoryItem, Note, 1, [](Item& i) { i.transform().SetPosition({0, 0, 3}); });
     Step(3);
     EXPECT_EQ(Row1(), "Take");
-    EXPECT_EQ(std::count(mobile->useReasons.begin(), mobile->useReasons.end(), "interact"), 1);
+    EXPECT_EQ(std::count(mobile->UseReasons().begin(), mobile->UseReasons().end(), "interact"), 1);
 
     Target("Window", [&](engine::GameObject& o) { o.SetLayer(Glass); }, 1.5f);
     Step();
@@ -74,7 +74,7 @@ TEST_F(InteractManagerTest, CullOnlyLayerBlocksTheRayAndClearsTheTarget) {
     EXPECT_EQ(Row1(), "");
     EXPECT_EQ(Title(), "");
     EXPECT_EQ(crosshair->sprite, interact->defaultCrosshair);
-    EXPECT_TRUE(mobile->useReasons.empty());
+    EXPECT_TRUE(mobile->UseReasons().empty());
 }
 
 namespace {
