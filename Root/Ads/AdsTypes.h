@@ -1,4 +1,4 @@
 #pragma once
 
-// The game layer's the interstitial tick, the rate-us window, the settings window, the counters and the money label.
+// The game layer's interstitial tick, rate-us window, settings window, counters and money label.
 void RegisterAdsTypes();
