@@ -1,3 +1,6 @@
+#include "Core/Base/Interact/InteractiveItem.h"
+#include "Core/Base/Interact/Misc/Locks/Keypad/Keypad.h"
+#include "Core/Base/Interact/Misc/Locks/NumberPadlock/NumberPadlock.h"
 #include "Core/Base/Managers/SaveLoad/Autosave.h"
 #include "Core/Base/NPC/HungerPoint.h"
 #include "Core/Base/NPC/Waypoint.h"
@@ -251,6 +254,24 @@ TEST_F(LevelsSceneTest, TheBridgeHintsAtTheLaunchAndHandsOutNoObjective) {
     EXPECT_EQ(hints[0]->Hint, "Walk to the console and press {Use} to launch the ship.");
     EXPECT_FLOAT_EQ(hints[0]->TimeShow, 4);
     ExpectAt(hints[0]->transform().position(), {0, 1, -1});
+}
+
+// The base's two notes give the codes its locks open to: the keypad's four digits and the locker
+// padlock's three wheels, spaced as the note writes them.
+TEST_F(LevelsSceneTest, TheBasesNotesGiveTheCodesItsLocksOpenTo) {
+    Load("OfficeScene", 0);
+    auto note = [](const char* name) -> std::string {
+        engine::GameObject* o = engine::Runtime::Get().Find(name);
+        auto* item = o ? o->GetComponent<Vorlun::Systems::InteractiveItem>() : nullptr;
+        return item ? item->paperText : std::string();
+    };
+    auto* keypad = engine::Runtime::Get().FindObjectOfType<Vorlun::Systems::Keypad>();
+    auto* padlock = engine::Runtime::Get().FindObjectOfType<Vorlun::Systems::NumberPadlock>();
+    ASSERT_TRUE(keypad && padlock);
+    EXPECT_EQ(note("SecurityNote"), "Security room: " + std::to_string(keypad->AccessCode));
+    const std::string code = std::to_string(padlock->UnlockCode);
+    ASSERT_EQ(code.size(), 3u);
+    EXPECT_EQ(note("LockerNote"), std::string("Locker: ") + code[0] + " " + code[1] + " " + code[2]);
 }
 
 }  // namespace
