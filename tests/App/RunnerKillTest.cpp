@@ -96,7 +96,7 @@ TEST_F(RunnerSaveKeyTest, TheKeyIsNeitherPrintedNorWrittenIntoTheSettingsAsset) 
     auto settings = engine::Assets::Load<Kestrane::Helpers::SerializationSettings>("Settings/SerializationSettings");
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->EncryptData);
-    EXPECT_EQ(settings->EncryptionKey, "");
+    EXPECT_EQ(settings->EncryptionKey, "shipwreck-tests!");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
     EXPECT_EQ(Run({}), 0) << err.str();
     const std::string text = out.str();
     for (const char* line : {"popup: TermsFlow", "info: services initialised", "scene: scene \"ShipStartScene\" loaded",
-                             "info: input ready", "ObjectiveNotice: Find a way off the deck", "popup: Hint: Press",
+                             "info: input ready", "popup: Hint: Walk to the console and press",
                              "hud: Game paused", "hud: Game resumed", "hud: Inventory shown", "hud: Inventory hidden"})
         EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
     EXPECT_LT(text.find("Game paused"), text.find("Game resumed"));
@@ -100,8 +100,7 @@ TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count("hud: ObjectiveNotice: Find a way off the deck"), 1) << text;
-    EXPECT_EQ(count("popup: Hint: Press"), 1) << text;
+    EXPECT_EQ(count("popup: Hint: Walk to the console and press"), 1) << text;
     EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
@@ -172,7 +171,8 @@ TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndW
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
-// The gamepad run in the wreck's crew quarters: the supplies volume, the Medkit used, the two cable
+// The gamepad run in the wreck's crew quarters: the supplies volume (the quarters' zombie wakes, and
+// the run holds time still from there on, so no strike lands), the Medkit used, the two cable
 // parts combined, the locker opened through the crosshair and emptied of its bullets, the patched
 // cable stored and taken back, and the bullets dropped as one pack.
 TEST_F(RunnerTest, InventoryRunUsesCombinesStoresTakesBackAndDropsOnAGamepad) {

@@ -378,10 +378,10 @@ TEST_F(ObjectiveManagerTest, AWrongTypeInTheTableIsOneErrorAndTheRestLoads) {
 TEST_F(ObjectiveManagerTest, TheShippedTableLoads) {
     auto table = engine::Assets::Load<ObjectivesScriptable>("Tables/Objectives");
     ASSERT_NE(table, nullptr);
-    ASSERT_GE(table->Objectives.size(), 2u);
+    ASSERT_GE(table->Objectives.size(), 4u);
     auto* m = MakeManager(table);
-    m->AddObjective(table->Objectives[1].objectiveID, 3, false);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{"Find the fuses 0/3"}));
+    m->AddObjective(table->Objectives[3].objectiveID, 3, false);
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"Find the engines in the base 0/2"}));
 }
 
 }  // namespace
