@@ -613,11 +613,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RegisterSdkTypes();
     RegisterGameTypes();
     engine::InstallFacilities();
-    // Nothing reaches the network unless an endpoint is configured.
-    if (!options.metricsUrl.empty()) {
+    // Nothing reaches the network unless an endpoint is configured; a run in the same process as an
+    // earlier one (the tests) does not inherit that one's endpoint.
+    Brisel::Sdk::MetricsSettingsService::SetEndpointOverride(options.metricsUrl);
+    if (!options.metricsUrl.empty())
         engine::HttpClient::Instance().SetTransport(std::make_unique<engine::CurlHttpTransport>());
-        Brisel::Sdk::MetricsSettingsService::SetEndpointOverride(options.metricsUrl);
-    }
     engine::Input().AddDevice(engine::InputDeviceClass::Keyboard, "Keyboard");
     engine::Input().AddDevice(engine::InputDeviceClass::Mouse, "Mouse");
     engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
