@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BundledSceneSaveablesTest, ::testing::ValuesIn(
 TEST(BundledSceneListTest, ListsTheBuiltScenesInBuildOrder) {
     std::vector<std::string> names;
     for (const engine::SceneEntry& entry : BundledScenes()) names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Splash", "ShipStartScene", "StreetScene", "ShipScene", "OfficeScene",
-                                               "SceneLoader"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Splash", "ShipStartScene", "ShipCrashScene", "StreetScene", "ShipScene",
+                                               "OfficeScene", "SceneLoader"}));
 }
 
 }  // namespace
