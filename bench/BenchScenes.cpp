@@ -19,17 +19,20 @@
 
 namespace bench {
 
+void SetUpGameOnce() {
+    static bool done = false;
+    if (done) return;
+    engine::RegisterEngineTypes();
+    RegisterSdkTypes();
+    RegisterGameTypes();
+    engine::InstallFacilities();
+    engine::UseDataRoot(std::filesystem::temp_directory_path() / "shipwreck-bench-data");
+    engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
+    done = true;
+}
+
 bool LoadBundledScene(std::string_view name) {
-    static bool registered = false;
-    if (!registered) {
-        engine::RegisterEngineTypes();
-        RegisterSdkTypes();
-        RegisterGameTypes();
-        engine::InstallFacilities();
-        engine::UseDataRoot(std::filesystem::temp_directory_path() / "shipwreck-bench-data");
-        engine::Input().AddDevice(engine::InputDeviceClass::XInputController, "Virtual Gamepad");
-        registered = true;
-    }
+    SetUpGameOnce();
     engine::Assets::SetRoot(SHIPWRECK_ASSETS_DIR);
     engine::Runtime& rt = engine::Runtime::Get();
     rt.Reset();

@@ -4,8 +4,11 @@
 
 namespace bench {
 
-// Loads a bundled scene the way the runner does (types, facilities, data folder and a virtual
-// gamepad set up once). False when the scene list or the scene does not load.
+// Sets the process up the way the runner does, once: types, facilities, a data folder in the temp
+// folder and a virtual gamepad.
+void SetUpGameOnce();
+
+// Loads a bundled scene after SetUpGameOnce. False when the scene list or the scene does not load.
 bool LoadBundledScene(std::string_view name);
 
 }  // namespace bench

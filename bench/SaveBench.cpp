@@ -12,16 +12,12 @@
 #include "Core/Base/UI/Inventory/InventoryScriptable.h"
 #include "Core/Base/UI/Objective/ObjectiveManager.h"
 #include "Core/Base/UI/Objective/ObjectivesScriptable.h"
-#include "Core/GameTypes.h"
-#include "Engine/Core/EngineTypes.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Platform/Bootstrap.h"
-#include "Sdk/SdkTypes.h"
+#include "bench/BenchScenes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,15 +40,7 @@ constexpr int Slots = 24;
 
 // A level in code: the player, 24 slots with 16 stacks, 40 objectives and 300 fixed saveable volumes.
 SaveGameHandler* BuildLevel() {
-    static bool registered = false;
-    if (!registered) {
-        engine::RegisterEngineTypes();
-        RegisterSdkTypes();
-        RegisterGameTypes();
-        engine::InstallFacilities();
-        engine::UseDataRoot(std::filesystem::temp_directory_path() / "shipwreck-bench-save");
-        registered = true;
-    }
+    bench::SetUpGameOnce();
     engine::Runtime& rt = engine::Runtime::Get();
     rt.Reset();
     rt.CreateScene("BenchLevel");
