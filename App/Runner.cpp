@@ -263,6 +263,11 @@ engine::Collider* FindAimTarget(engine::Runtime& rt, const std::string& path, st
         return nullptr;
     }
     auto* collider = object->GetComponent<engine::Collider>();
+    if (!collider && slash == std::string::npos) {
+        // A held item may share its name with the world item a player aims at: take the one with a body.
+        for (engine::Collider* candidate : rt.FindObjectsOfType<engine::Collider>())
+            if (candidate->gameObject().name() == path) return candidate;
+    }
     if (!collider) error = "\"" + path + "\" has no collider to aim at";
     return collider;
 }

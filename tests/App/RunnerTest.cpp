@@ -216,24 +216,23 @@ TEST_F(RunnerTest, InventoryRunUsesCombinesStoresTakesBackAndDropsOnAGamepad) {
 TEST_F(RunnerTest, PlaceSetsThePlayerDownAndAimTurnsTheViewOntoAnObject) {
     const std::string run = WriteRun(R"({ "seconds": 5.5, "steps": [
         { "at": 1.0, "do": "ok" },
-        { "at": 1.5, "do": "scene", "name": "ShipStartScene" },
-        { "at": 2.0, "do": "place", "position": [-2, 0, 2], "yaw": 180 },
+        { "at": 1.5, "do": "scene", "name": "ShipScene" },
+        { "at": 2.0, "do": "place", "position": [0, 0, 10], "yaw": 180 },
         { "at": 2.2, "do": "where" },
-        { "at": 2.5, "do": "aim", "object": "Crate", "seconds": 1 },
-        { "at": 3.0, "do": "tap", "control": "<Gamepad>/rightTrigger", "frames": 3 },
-        { "at": 3.5, "do": "say", "text": "at the console" },
-        { "at": 3.5, "do": "aim", "object": "Bridge/Console", "seconds": 1 },
-        { "at": 4.0, "do": "tap", "control": "<Gamepad>/rightTrigger", "frames": 3 } ] })");
+        { "at": 2.5, "do": "aim", "object": "DrainValve", "seconds": 1 },
+        { "at": 3.5, "do": "say", "text": "at the barrel" },
+        { "at": 3.5, "do": "aim", "object": "Barrel", "seconds": 1 } ] })");
     EXPECT_EQ(Run({"--run", run}), 0) << err.str();
     const std::string text = out.str();
-    EXPECT_NE(text.find("[    2.20] player: at (-2.00, 0.00, 2.00) Stand"), std::string::npos) << text;
-    const size_t console = text.find("note: at the console");
-    ASSERT_NE(console, std::string::npos) << text;
-    const size_t firstShot = text.find("sound: Revolver_Fire (");
-    ASSERT_LT(firstShot, console) << text;
-    EXPECT_EQ(text.find("sound: BulletImpact_Metal ("), text.find("sound: BulletImpact_Metal (", console))
-        << "the crate is wood: no ring before the console\n" << text;
-    EXPECT_NE(text.find("sound: BulletImpact_Metal (", console), std::string::npos) << text;
+    EXPECT_NE(text.find("[    2.20] player: at (0.00, 0.00, 10.00) Stand"), std::string::npos) << text;
+    // Placed facing away from both, the player sees each one only once the view is turned onto it.
+    const size_t barrel = text.find("note: at the barrel");
+    ASSERT_NE(barrel, std::string::npos) << text;
+    const size_t valve = text.find("hud: Title: Drain valve");
+    ASSERT_NE(valve, std::string::npos) << text;
+    EXPECT_LT(valve, barrel) << text;
+    EXPECT_NE(text.find("hud: Prompt: Grab [", barrel), std::string::npos) << text;
+    EXPECT_EQ(text.find("hud: Prompt: Grab ["), text.find("hud: Prompt: Grab [", barrel)) << text;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 
     EXPECT_EQ(Run({"--run", WriteRun(R"({ "steps": [ {"at": 1, "do": "place", "position": [0, 0], "yaw": 0} ] })")}), 1);
