@@ -294,7 +294,22 @@ GameObject* ResolveObjectRef(const JsonValue& j, LoadContext& ctx, bool& isNull)
     }
     int64_t id = j["$ref"].get<int64_t>();
     GameObject* target = ctx.resolveObject(id);
-    if (!target) ctx.Error("dangling reference to object id " + std::to_string(id));
+    if (!target) {
+        ctx.Error("dangling reference to object id " + std::to_string(id));
+        return nullptr;
+    }
+    // A template instance's inner objects have no ids in the scene: "path" reaches one under the
+    // referenced object, as an override's path does.
+    if (auto path = j.find("path"); path != j.end()) {
+        if (!path->is_string()) {
+            ctx.Error("the \"path\" of a reference must be a string");
+            return nullptr;
+        }
+        const std::string& rel = path->get_ref<const std::string&>();
+        GameObject* inner = rel.empty() ? nullptr : target->Find(rel);
+        if (!inner) ctx.Error("dangling reference to \"" + rel + "\" under object id " + std::to_string(id));
+        return inner;
+    }
     return target;
 }
 

@@ -2,7 +2,10 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
+
+#include <variant>
 
 namespace engine {
 
@@ -23,6 +26,19 @@ void PersistentCall::Invoke(const Variant& eventArg) const {
         case Mode::Bool: arg = boolArgument; break;
     }
     const TypeRegistry& registry = TypeRegistry::Get();
+    // Switching an object on or off is a call every object takes, whatever its target component
+    // registers: data binds a trigger or a button to show a window this way.
+    if (method == "SetActive" && !registry.HasMethod(*c, method)) {
+        const bool* active = std::get_if<bool>(&arg);
+        if (!active) {
+            if (!reported_)
+                LogError("UIEvent", c->gameObject().Path() + ": \"SetActive\" needs a boolean argument; skipped");
+            reported_ = true;
+            return;
+        }
+        c->gameObject().SetActive(*active);
+        return;
+    }
     if (!registry.HasMethod(*c, method)) {
         if (!reported_)
             LogError("UIEvent", c->gameObject().Path() + ": " + c->TypeName() + " has no method \"" + method + "\"; skipped");

@@ -115,7 +115,8 @@ TEST_F(MenusRunTest, ASecondRunOnTheSameFolderStartsFromTheStoredVolumeAndApplie
     EXPECT_EQ(ErrorsNaming(logs.Errors(), "Menu"), 0) << logs.Dump();
 }
 
-// A damaged Settings.xml is named once; the options keep their defaults and the apply writes a good file.
+// A damaged Settings.xml is named once by each scene that reads it (the bridge the splash opens, then
+// the run's own scene); the options keep their defaults and the apply writes a good file.
 TEST_F(MenusRunTest, ABrokenSettingsFilePlaysOnWithTheDefaultsAndIsRewrittenByTheApply) {
     const std::filesystem::path data = tempRoot / "run";
     std::filesystem::create_directories(data / "Data");
@@ -123,7 +124,7 @@ TEST_F(MenusRunTest, ABrokenSettingsFilePlaysOnWithTheDefaultsAndIsRewrittenByTh
     std::string printed;
     ASSERT_EQ(RunWith(data, {"--run", MenusRun.string()}, &printed), 0) << printed;
     EXPECT_TRUE(InOrder(printed, BundledLines));
-    EXPECT_EQ(ErrorsNaming(logs.Errors(), "Settings.xml"), 1) << logs.Dump();
+    EXPECT_EQ(ErrorsNaming(logs.Errors(), "Settings.xml"), 2) << logs.Dump();
     const std::string settings = ReadRaw(data / "Data" / "Settings.xml");
     EXPECT_NE(settings.find("<Option Name=\"master_volume\" Value=\"0.9\" />"), std::string::npos) << settings;
 }

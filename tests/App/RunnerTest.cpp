@@ -278,15 +278,17 @@ TEST_F(RunnerTest, TermsWindowIsClickedThroughAndASecondStartAsksNothing) {
         at = found;
     }
     EXPECT_GT(first.find("info: language Eng\n"), first.find("info: services initialised")) << first;
-    // OK completes the step at once; the window goes about 70 ms of play later.
+    // OK completes the step at once; the splash then opens the first scene on the next frame, and
+    // the window goes with the splash scene.
     auto stampOf = [&first](const std::string& line) {
         size_t end = first.find("] " + line);
         size_t begin = first.rfind('[', end);
         return std::stod(first.substr(begin + 1, end - begin - 1));
     };
     const double gone = stampOf("popup: TermsFlow closed") - stampOf("info: services initialised");
-    EXPECT_GE(gone, 0.07 - 1e-6) << first;
-    EXPECT_LE(gone, 0.1) << first;
+    EXPECT_GT(gone, 0) << first;
+    EXPECT_LE(gone, 0.05) << first;
+    EXPECT_DOUBLE_EQ(stampOf("scene: scene \"ShipStartScene\" loaded"), stampOf("popup: TermsFlow closed")) << first;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 
     // Same data folder: terms accepted and a language chosen, so neither the window nor a new choice.

@@ -185,6 +185,31 @@ TEST_F(SceneLoaderTest, AssetPathsAreConfinedToTheRoot) {
     EXPECT_EQ(engine::Assets::Load<LootTable>("../Fixtures/Tables/Loot"), nullptr);
 }
 
+// The inner objects of a template instance have no scene ids; a reference reaches them by a path
+// under the instance, with or without a component index.
+TEST_F(SceneLoaderTest, AReferenceWithAPathReachesAnObjectInsideATemplateInstance) {
+    const engine::JsonValue doc = engine::JsonValue::parse(R"({"objects": [
+        {"id": 1, "$template": "Templates/Crate", "name": "Crate B"},
+        {"id": 2, "name": "Watcher", "components": [{"type": "Health", "fields": {
+            "target": {"$ref": 1, "path": "Lid"}, "door": {"$ref": 1, "path": "Lid", "comp": 0}}}]}]})");
+    engine::Scene& scene = NewScene();
+    const engine::LoadReport report = engine::SceneLoader::LoadJson(doc, "Paths.json", scene);
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    engine::GameObject* crate = nullptr;
+    engine::GameObject* watcher = nullptr;
+    for (engine::GameObject* root : scene.roots()) {
+        if (root->name() == "Crate B") crate = root;
+        if (root->name() == "Watcher") watcher = root;
+    }
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    engine::GameObject* lid = crate->Find("Lid");
+    ASSERT_NE(lid, nullptr);
+    const Health* h = watcher->GetComponent<Health>();
+    EXPECT_EQ(h->target.Get(), lid);
+    EXPECT_EQ(h->door.Get(), lid->GetComponent<Health>());
+}
+
 // A hostile scene document, the fragment its one error must hold, and what must still load.
 struct HostileScene {
     const char* name;
@@ -248,6 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileScene{"OverrideEnabledNotBool",
                      R"({"id": 1, "$template": "Templates/Crate", "overrides": [{"type": "Health", "enabled": 1}]})",
                      "\"enabled\" of the override of Health must be a boolean"},
+        HostileScene{"ReferencePathNotText",
+                     R"({"id": 1, "name": "A", "components": [{"type": "Health", "fields": {"target": {"$ref": 1, "path": 3}}}]})",
+                     "field \"target\": the \"path\" of a reference must be a string"},
+        HostileScene{"ReferencePathNowhere",
+                     R"({"id": 1, "$template": "Templates/Crate"}, {"id": 2, "name": "B", "components": [{"type": "Health",
+                         "fields": {"target": {"$ref": 1, "path": "Lid/Hinge"}}}]})",
+                     "dangling reference to \"Lid/Hinge\" under object id 1"},
         HostileScene{"TemplateInsideItself", R"({"id": 1, "$template": "Templates/Loop"})",
                      "template \"Templates/Loop\" contains itself", "Templates/Loop.json"}),
     [](const ::testing::TestParamInfo<HostileScene>& info) { return std::string(info.param.name); });

@@ -146,6 +146,35 @@ TEST_F(EventSystemTest, BrokenPersistentListenersAreLoggedOnceAndSkipped) {
     EXPECT_EQ(logs.Count("has no target"), 1);
 }
 
+// A window is shown by binding its object's switch: any component of the object serves as target.
+TEST_F(EventSystemTest, SetActiveSwitchesTheTargetsObjectAndWantsABoolean) {
+    auto* button = Picture("Button", nullptr, {0, 0}, {100, 100})->gameObject().AddComponent<engine::Button>();
+    engine::GameObject* window = Spawn("Window");
+    auto* door = window->AddComponent<Door>();
+    window->SetActive(false);
+    engine::PersistentCall show{engine::Ref<engine::Component>(door), "SetActive"};
+    show.mode = engine::PersistentCall::Mode::Bool;
+    show.boolArgument = true;
+    button->onClick.persistentCalls.push_back(show);
+    Step();
+    button->Press();
+    EXPECT_TRUE(window->activeSelf());
+
+    engine::PersistentCall hide = show;
+    hide.boolArgument = false;
+    button->onClick.persistentCalls = {hide};
+    button->Press();
+    EXPECT_FALSE(window->activeSelf());
+
+    // Without a boolean the switch is not guessed.
+    button->onClick.persistentCalls = {{engine::Ref<engine::Component>(door), "SetActive", engine::PersistentCall::Mode::Void}};
+    button->Press();
+    button->Press();
+    EXPECT_FALSE(window->activeSelf());
+    EXPECT_EQ(logs.Count("\"SetActive\" needs a boolean argument"), 1);
+    EXPECT_EQ(door->opened, 0);
+}
+
 TEST_F(EventSystemTest, PointerSequenceDropsBeforeEndDrag) {
     engine::Image* slotImage = Picture("Slot", nullptr, {200, 0}, {100, 100});
     engine::Image* itemImage = Picture("Item", nullptr, {0, 0}, {80, 80});

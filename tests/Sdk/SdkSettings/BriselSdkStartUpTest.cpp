@@ -277,8 +277,22 @@ INSTANTIATE_TEST_SUITE_P(
                          "BriselSdkSettings was not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The game's splash router: no SDK type, so a stand-in of that name takes its place here; it
+// waits for the same event as the router does.
+class SplashRouterStandIn : public engine::Component {
+public:
+    void OnStart() override {
+        token_ = BriselSdkManager::InitializedEvent().Subscribe(*this, [] { journal.push_back("splash.route"); });
+    }
+    void OnDestroy() override { BriselSdkManager::InitializedEvent().Unsubscribe(token_); }
+
+private:
+    int token_ = 0;
+};
+
 // The bundled first scene starts the SDK: the terms window at first start, then the event once.
 TEST_F(BriselSdkStartUpTest, BundledSplashSceneStartsTheSdk) {
+    engine::TypeRegistry::Get().Add<SplashRouterStandIn>("SplashSceneController");
     engine::Runtime::Get().SetSceneRegistry({{"Splash", "Scenes/Splash", 0}});
     ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("Splash"));
     ASSERT_NE(BriselSdkManager::SdkSettings(), nullptr);
@@ -293,6 +307,7 @@ TEST_F(BriselSdkStartUpTest, BundledSplashSceneStartsTheSdk) {
     Step(5);
     EXPECT_TRUE(BriselSdkManager::IsInitialized());
     EXPECT_EQ(raised, 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "splash.route"), 1);
     EXPECT_TRUE(MetricsManager::IsRunning());
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
