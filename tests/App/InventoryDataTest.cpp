@@ -265,7 +265,7 @@ TEST_F(BundledInventoryTest, EveryPlacedItemHasItsSpriteAndDropTemplates) {
 }
 
 // The wreck follows the start scene in the list; its crew quarters hold the locker, the stash and
-// the supplies volume, and the hurt player starts between them, outside the volume.
+// the supplies volume, and the player starts between them at full health, outside the volume.
 TEST_F(BundledInventoryTest, ShipSceneHoldsTheCrewQuarters) {
     std::vector<engine::SceneEntry> scenes;
     std::string error;
@@ -314,7 +314,8 @@ TEST_F(BundledInventoryTest, ShipSceneHoldsTheCrewQuarters) {
     ASSERT_NE(supplies, nullptr);
     EXPECT_EQ(supplies->TypeMessage, Vorlun::Systems::TriggerInventory::MessageType::PickupMessage);
     EXPECT_EQ(supplies->inventory.Get(), Inventory::Instance());
-    const std::vector<std::pair<unsigned, unsigned>> gifts = {{3, 1}, {4, 2}, {14, 1}, {15, 1}};
+    // First aid only: the cable's two parts lie in the corridor and in the street.
+    const std::vector<std::pair<unsigned, unsigned>> gifts = {{3, 1}, {4, 2}};
     ASSERT_EQ(supplies->InventoryEvents.size(), gifts.size());
     for (size_t i = 0; i < gifts.size(); ++i) {
         const auto& event = supplies->InventoryEvents[i];
@@ -334,10 +335,10 @@ TEST_F(BundledInventoryTest, ShipSceneHoldsTheCrewQuarters) {
     EXPECT_GT(std::abs(at.x - -4.0f), 1.4f) << "not inside the supplies volume";
     auto* health = player->GetComponent<Vorlun::Player::HealthManager>();
     ASSERT_NE(health, nullptr);
-    EXPECT_FLOAT_EQ(health->Health, 50);
+    EXPECT_FLOAT_EQ(health->Health, health->maximumHealth);
 }
 
-// Walking into the supplies volume puts its four gifts into the inventory once.
+// Walking into the supplies volume puts its first aid into the inventory once, and nothing else.
 TEST_F(BundledInventoryTest, TheSuppliesVolumeGivesItsItemsOnce) {
     ASSERT_TRUE(Load("ShipScene"));
     Inventory* inventory = Inventory::Instance();
@@ -347,8 +348,8 @@ TEST_F(BundledInventoryTest, TheSuppliesVolumeGivesItsItemsOnce) {
     Step(5);
     EXPECT_EQ(inventory->GetItemAmount(3), 1);
     EXPECT_EQ(inventory->GetItemAmount(4), 3) << "the starting one and two more";
-    EXPECT_EQ(inventory->GetItemAmount(14), 1);
-    EXPECT_EQ(inventory->GetItemAmount(15), 1);
+    EXPECT_EQ(inventory->GetItemAmount(14), -1) << "not held";
+    EXPECT_EQ(inventory->GetItemAmount(15), -1) << "not held";
 
     player->transform().SetPosition(engine::Vector3(-8, 1.08f, 19));
     Step(5);

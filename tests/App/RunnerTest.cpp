@@ -171,10 +171,11 @@ TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndW
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
-// The gamepad run in the wreck's crew quarters: the supplies volume (the quarters' zombie wakes, and
-// the run holds time still from there on, so no strike lands), the Medkit used, the two cable
-// parts combined, the locker opened through the crosshair and emptied of its bullets, the patched
-// cable stored and taken back, and the bullets dropped as one pack.
+// The gamepad run in the wreck and the street: the quarters' supplies volume (the quarters' zombie
+// wakes, and the run holds time still while it plays there, so no strike lands), the locker opened
+// through the crosshair and emptied of its bullets, the Medkit stored and taken back; the sparks'
+// hurt healed by the Medkit, the bullets dropped as one pack; then out through the hatch with the
+// inventory carried into the street, where the street's duct tape and the wreck's cable combine.
 TEST_F(RunnerTest, InventoryRunUsesCombinesStoresTakesBackAndDropsOnAGamepad) {
     EXPECT_EQ(Run({"--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/Inventory.json"}), 0) << err.str();
     const std::string text = out.str();
@@ -183,23 +184,32 @@ TEST_F(RunnerTest, InventoryRunUsesCombinesStoresTakesBackAndDropsOnAGamepad) {
         for (size_t i = text.find(line); i != std::string::npos; i = text.find(line, i + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count("hud: QuickMessage: PICKED UP "), 4) << text;
+    EXPECT_EQ(count("hud: QuickMessage: PICKED UP "), 2) << text;
+    EXPECT_EQ(count("hud: HealthText: 50"), 0) << "the wreck no longer starts the player hurt\n" << text;
     const std::vector<std::string> inOrder = {
-        "hud: HealthText: 50",
-        "hud: Inventory: Painkillers 3, Medkit, Duct Tape, Broken Cable",
-        "hud: Menu: Use, Drop, Shortcut",
         "hud: HealthText: 100",
-        "hud: Inventory: Painkillers 3, Duct Tape, Broken Cable",
-        "hud: Menu: Combine",
-        "hud: Inventory: Painkillers 3, Patched Cable",
+        "hud: Inventory: Painkillers 3, Medkit",
         "hud: Container: CREW LOCKER, Capacity 2/6: Lamp Oil, Revolver Bullets x12",
-        "hud: Inventory: Painkillers 3, Revolver Bullets 12, Patched Cable",
+        "hud: Inventory: Painkillers 3, Medkit, Revolver Bullets 12",
         "hud: Container: CREW LOCKER, Capacity 1/6: Lamp Oil",
-        "hud: Menu: Store",
-        "hud: Container: CREW LOCKER, Capacity 2/6: Lamp Oil, Patched Cable",
-        "hud: Inventory: Painkillers 3, Revolver Bullets 12, Patched Cable",
+        "hud: Menu: Drop, Store",
+        "hud: Container: CREW LOCKER, Capacity 2/6: Lamp Oil, Medkit",
+        "hud: Inventory: Painkillers 3, Medkit, Revolver Bullets 12",
+        "hud: HealthText: 90",
+        "hud: Inventory: Painkillers 3, Medkit, Revolver Bullets 12, Broken Cable",
+        "hud: Menu: Use, Drop, Shortcut",
+        "hud: Inventory: Painkillers 3, Revolver Bullets 12, Broken Cable",
+        "hud: HealthText: 100",
         "hud: Menu: Examine, Drop",
         "info: Dropped: 12x Revolver Bullets",
+        "hud: Inventory: Painkillers 3, Broken Cable",
+        "hud: Prompt: Enter [Button West]",
+        "scene: scene \"SceneLoader\" loaded",
+        "info: game state carried into StreetScene",
+        "scene: scene \"StreetScene\" loaded",
+        "hud: Inventory: Painkillers 3, Broken Cable",
+        "hud: Inventory: Painkillers 3, Duct Tape, Broken Cable",
+        "hud: Menu: Combine",
         "hud: Inventory: Painkillers 3, Patched Cable",
     };
     size_t from = 0;

@@ -94,8 +94,8 @@ std::string OpenSsl(const std::string& mode, const std::string& key, const std::
 
 class SaveGameRunTest : public testhost::EngineTest {};
 
-// The bundled run: the lobby's autosave and objectives, out by the walk-in exit, through the
-// loader and into the street, whose autosave carries what the lobby gave.
+// The bundled run: the lobby's autosave and objectives, out with Use at the main entrance, through
+// the loader and into the street, whose autosave carries what the lobby gave.
 TEST_F(SaveGameRunTest, TheBundledRunSavesInTheLobbyCarriesTheStateThroughTheLoaderAndSavesInTheStreet) {
     const std::filesystem::path data = tempRoot / "run";
     std::string printed;
@@ -105,7 +105,7 @@ TEST_F(SaveGameRunTest, TheBundledRunSavesInTheLobbyCarriesTheStateThroughTheLoa
                                      "file: Data/SavedGame/Save0.sav written",
                                      "note: on to the objective volume",
                                      "hud: ObjectiveNotice: You have new objectives",
-                                     "note: back out by the main entrance",
+                                     "note: back out through the main entrance, with Use",
                                      "scene: scene \"SceneLoader\" loaded",
                                      "hud: Tip: Tip: ",
                                      "info: game state carried into StreetScene",
