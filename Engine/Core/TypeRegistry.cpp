@@ -294,7 +294,21 @@ GameObject* ResolveObjectRef(const JsonValue& j, LoadContext& ctx, bool& isNull)
     }
     int64_t id = j["$ref"].get<int64_t>();
     GameObject* target = ctx.resolveObject(id);
-    if (!target) ctx.Error("dangling reference to object id " + std::to_string(id));
+    if (!target) {
+        ctx.Error("dangling reference to object id " + std::to_string(id));
+        return nullptr;
+    }
+    // A template instance's inner objects have no ids in the scene: they are reached by their path
+    // under the instance.
+    if (auto path = j.find("path"); path != j.end()) {
+        if (!path->is_string()) {
+            ctx.Error("the \"path\" of a reference must be a string");
+            return nullptr;
+        }
+        GameObject* below = target->Find(path->get<std::string>());
+        if (!below) ctx.Error("reference path \"" + path->get<std::string>() + "\" not found under \"" + target->Path() + "\"");
+        return below;
+    }
     return target;
 }
 
