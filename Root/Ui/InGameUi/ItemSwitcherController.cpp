@@ -44,6 +44,22 @@ const char* SlotName(std::optional<Type> type) {
     return "empty";
 }
 
+// The slot object's name says what it holds, so a run or a test taps a slot by its content.
+std::string SlotObjectName(std::optional<Type> type) {
+    if (!type) return "Slot-Empty";
+    switch (*type) {
+        case Type::Pistol: return "Slot-StunGun";
+        case Type::Flashlight: return "Slot-Flashlight";
+        case Type::Scrap: return "Slot-Scrap";
+        case Type::Extend: return "Slot-Extend";
+    }
+    return "Slot-Empty";
+}
+
+void NameSlot(ItemSlotUIController* widget, std::optional<Type> type) {
+    if (widget) widget->gameObject().SetName(SlotObjectName(type));
+}
+
 }  // namespace
 
 // ---- Start and end
@@ -127,6 +143,7 @@ void ItemSwitcherController::CreateSlot(int number, std::optional<InventoryItemT
         return;
     }
     widget->SetImage(SpriteOf(type));
+    NameSlot(widget, type);
     // The number, not the record: records move as slots come and go.
     if (engine::Button* button = widget->button.Get())
         button->onClick.AddListener(*this, [this, number] { OnItemClick(number); });
@@ -166,7 +183,10 @@ void ItemSwitcherController::AssignInventorySlots() {
         if (!slot) continue;
         if (i < items.size()) {
             slot->Type = items[i].Type;
-            if (ItemSlotUIController* widget = slot->Slot.Get()) widget->SetImage(SpriteOf(slot->Type));
+            if (ItemSlotUIController* widget = slot->Slot.Get()) {
+                widget->SetImage(SpriteOf(slot->Type));
+                NameSlot(widget, slot->Type);
+            }
             continue;
         }
         if (slot->IsSelected) {
@@ -177,7 +197,10 @@ void ItemSwitcherController::AssignInventorySlots() {
             if (ItemSlotUIController* widget = slot->Slot.Get()) widget->ChangeSelect(false);
         }
         slot->Type.reset();
-        if (ItemSlotUIController* widget = slot->Slot.Get()) widget->SetImage(nullptr);
+        if (ItemSlotUIController* widget = slot->Slot.Get()) {
+            widget->SetImage(nullptr);
+            NameSlot(widget, std::nullopt);
+        }
     }
     dirty_ = true;
 }

@@ -292,6 +292,24 @@ TEST_F(ItemBarTest, CarriedScrapShowsInSlotZeroAndRecyclingClearsItAndItsSelecti
                          "hud: Item bar: [Scrap], empty, Extend", "hud: Item bar: empty, empty, Extend"}));
 }
 
+// Runs tap a slot by its object's name, so the name follows what the slot holds.
+TEST_F(ItemBarTest, EachSlotObjectIsNamedAfterWhatItHoldsAndRenamedWhenThatChanges) {
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (const auto& slot : bar->Slots()) out.push_back(slot.Slot->gameObject().name());
+        return out;
+    };
+    Step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Slot-Empty", "Slot-Empty", "Slot-Extend"}));
+    EquipmentManager::UpLevel(EquipmentManager::Flashlight());
+    EquipmentManager::UpLevel(EquipmentManager::Zeus());
+    ASSERT_TRUE(InventoryManager::TryTakeItem(InventoryItem{InventoryItemType::Scrap, "scrap-1"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Slot-Flashlight", "Slot-StunGun", "Slot-Scrap", "Slot-Empty",
+                                                 "Slot-Extend"}));
+    (void)InventoryManager::ConvertScrapToSilver();
+    EXPECT_EQ(names()[2], "Slot-Empty") << "an emptied slot is renamed";
+}
+
 TEST_F(ItemBarTest, TwoWatchedExtendAdsOpenSlotsTwoAndThreeAndRetireTheExtendSlot) {
     Step();
     ads->showNext = true;
