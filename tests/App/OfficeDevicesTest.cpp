@@ -8,6 +8,7 @@
 #include "Core/Base/Interact/Misc/Radio.h"
 #include "Core/Base/Interact/Misc/VCR/VCRPlayer.h"
 #include "Core/Base/Managers/SaveLoad/SaveGameHandler.h"
+#include "Core/Base/UI/Objective/ObjectiveEvent.h"
 #include "Core/Base/UI/Objective/ObjectiveManager.h"
 #include "Core/Base/UI/Objective/TriggerObjective.h"
 #include "Core/Interfaces/ISaveable.h"
@@ -91,6 +92,10 @@ TEST_F(OfficeDevicesTest, ARestoredFuseBoxPowersTheCorridorWithoutASecondObjecti
     auto* power = On<Electricity>("MainPower");
     auto* monitor = On<CCTV>("CCTV");
     ASSERT_TRUE(fuseBox && objective && power && monitor);
+    // The power objective's event toggles this monitor, so a replayed event would turn it on here.
+    bool powerEvent = false;
+    for (auto* e : engine::Runtime::Get().FindObjectsOfType<ObjectiveEvent>()) powerEvent |= e->EventID == "power-restored";
+    ASSERT_TRUE(powerEvent);
     const int notices = objectives->PushObjectivesUI->childCount();
 
     Restore(*save, [&](const Component& c) -> std::optional<Json> {
