@@ -263,9 +263,14 @@ def component(o, type_name):
 
 
 def apply_scene(scene, plan):
+    # A rerun keeps the game layer where it was among the canvas's children: windows after it
+    # draw over it.
+    before = [c.get("id") for c in root(scene, HUD_ID).get("children", [])]
+    at = before.index(FIRST_ID) if FIRST_ID in before else None
     scene["objects"] = strip(scene["objects"])
     hud = root(scene, HUD_ID)
-    hud.setdefault("children", []).append(game_root())
+    children = hud.setdefault("children", [])
+    children.insert(len(children) if at is None else min(at, len(children)), game_root())
 
     systems = root(scene, SYSTEMS_ID)
     systems["components"] = [c for c in systems["components"] if c.get("type") not in KIT_SYSTEMS]

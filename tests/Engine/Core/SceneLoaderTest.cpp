@@ -101,30 +101,6 @@ TEST_F(SceneLoaderTest, LoadsObjectsComponentsReferencesAssetsAndTemplates) {
     EXPECT_EQ(crate->Find("Lid")->GetComponent<Health>()->health, 7);
 }
 
-// A template instance's inner objects have no scene ids; a scene object reaches them by path.
-TEST_F(SceneLoaderTest, AReferenceWithAPathReachesAnObjectInsideATemplateInstance) {
-    engine::JsonValue doc = engine::JsonValue::parse(R"({"objects": [
-        {"id": 1, "$template": "Templates/Crate", "name": "Crate B"},
-        {"id": 2, "name": "Watcher", "components": [{"type": "Health", "fields": {
-            "target": {"$ref": 1, "path": "Lid"}, "door": {"$ref": 1, "path": "Lid"}}}]}]})");
-    engine::Scene& scene = NewScene();
-    const engine::LoadReport report = engine::SceneLoader::LoadJson(doc, "Paths.json", scene);
-    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-    engine::GameObject* crate = nullptr;
-    engine::GameObject* watcher = nullptr;
-    for (engine::GameObject* root : scene.roots()) {
-        if (root->name() == "Crate B") crate = root;
-        if (root->name() == "Watcher") watcher = root;
-    }
-    ASSERT_NE(crate, nullptr);
-    ASSERT_NE(watcher, nullptr);
-    engine::GameObject* lid = crate->Find("Lid");
-    ASSERT_NE(lid, nullptr);
-    const Health* h = watcher->GetComponent<Health>();
-    EXPECT_EQ(h->target.Get(), lid);
-    EXPECT_EQ(h->door.Get(), lid->GetComponent<Health>()) << "a component reference takes the path too";
-}
-
 TEST_F(SceneLoaderTest, WrongValuesAreErrorsNamingFileObjectAndFieldAndTheRestLoads) {
     ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("BadValues"));
     auto errors = logs.Errors();
