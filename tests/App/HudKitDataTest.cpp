@@ -66,6 +66,8 @@ protected:
         ASSERT_TRUE(testhost::UseBundledSceneList(error)) << error;
         ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow(scene));
         if (frames > 0) Step(frames);
+        // The street's wake-up keeps the game layer hidden for its first 8 s.
+        if (frames > 0 && scene == "StreetScene") Step(9 * 60);
     }
     // The one object of that name in the active scene, inactive ones included.
     static engine::GameObject* Named(const std::string& name) {

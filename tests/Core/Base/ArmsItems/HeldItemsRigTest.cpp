@@ -42,8 +42,8 @@ TEST_F(HeldItemsRigTest, TheBundledRigHoldsTheSevenItemsInOrder) {
     for (int i = 0; i < 7; ++i) {
         ASSERT_NE(item(i), nullptr) << i;
         ASSERT_GT(item(i)->childCount(), 0) << i;
-        // The scene starts with the revolver in the hands; the rest wait hidden.
-        EXPECT_EQ(item(i)->GetChild(0)->activeSelf(), i == 2) << item(i)->name();
+        // The scene starts empty-handed: every item waits hidden.
+        EXPECT_FALSE(item(i)->GetChild(0)->activeSelf()) << item(i)->name();
     }
     auto* stunGun = item(0)->GetComponent<WeaponController>();
     ASSERT_NE(stunGun, nullptr);
@@ -74,7 +74,8 @@ TEST_F(HeldItemsRigTest, TheBundledRigHoldsTheSevenItemsInOrder) {
 TEST_F(HeldItemsRigTest, DrawingTheBundledBatteryFlashlightSwitchesItOn) {
     auto* battery = switcher->ItemList[4].Get()->GetComponent<FlashlightItem_Old>();
     ASSERT_NE(battery, nullptr);
-    EXPECT_EQ(switcher->currentItem, 2);
+    EXPECT_EQ(switcher->currentItem, -1);
+    EXPECT_FALSE(switcher->startWithCurrentItem);
     switcher->SelectSwitcherItem(4);
     ASSERT_TRUE(RunUntil([&] { return battery->isSelected; }, 120, "the draw ends"));
     EXPECT_TRUE(battery->isOn);
