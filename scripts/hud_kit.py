@@ -152,7 +152,9 @@ def mobile_root():
             "itemImages": [{"type": PISTOL, "sprite": sprite("Pistol")},
                            {"type": FLASHLIGHT, "sprite": sprite("Flashlight")},
                            {"type": SCRAP, "sprite": sprite("Scrap")},
-                           {"type": EXTEND, "sprite": sprite("Extend")}]}}])
+                           {"type": EXTEND, "sprite": sprite("Extend")}]}},
+        # The slots stand side by side, so a tap lands on the slot it aims at.
+        {"type": "HorizontalLayoutGroup", "fields": {"spacing": 10}}])
     slot = obj(30031, "SlotTemplate", [rect((0, 0), (100, 100)), image("Slot"), button(), {
         "type": "ItemSlotUIController", "fields": {
             "slotImage": ref(30032), "selectedSprite": sprite("SlotSelected"), "button": ref(30031),

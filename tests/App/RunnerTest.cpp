@@ -86,22 +86,129 @@ TEST_F(RunnerTest, DefaultRunLoadsTheStartSceneAndEndsCleanly) {
     EXPECT_TRUE(std::filesystem::exists(tempRoot / "run" / "Preferences.json"));
 }
 
-TEST_F(RunnerTest, BundledRunShowsTheStartUpRoadAndTheHud) {
-    EXPECT_EQ(Run({}), 0) << err.str();
+// The bundled run plays the tutorial as a new player on a phone: every printed line the player
+// meets on the way, in order, the telemetry the tutorial reports, and a second start that finds
+// the terms taken and the tutorial over.
+TEST_F(RunnerTest, BundledRunPlaysTheTutorialFromTheTermsToTheOfficesInterstitial) {
+    testhost::LoopbackServer loopback;
+    std::mutex mutex;
+    std::string posted;
+    loopback.server().Post("/add", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        posted += req.body;
+        res.set_content("{}", "application/json");
+    });
+    const int port = loopback.Start();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(Run({"--metrics-url", "http://127.0.0.1:" + std::to_string(port) + "/add"}), 0) << err.str();
+    loopback.Stop();
     const std::string text = out.str();
-    for (const char* line : {"popup: TermsFlow", "info: services initialised", "scene: scene \"ShipStartScene\" loaded",
-                             "info: input ready", "popup: Hint: Walk to the console and press",
-                             "hud: Game paused", "hud: Game resumed", "hud: Inventory shown", "hud: Inventory hidden"})
-        EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;
-    EXPECT_LT(text.find("Game paused"), text.find("Game resumed"));
-    // A HUD line is printed once, when it shows.
+    const std::vector<std::string> inOrder = {
+        "popup: TermsFlow",
+        "info: services initialised",
+        "popup: TermsFlow closed",
+        "scene: scene \"ShipStartScene\" loaded",
+        "hud: Task: Launch ship",
+        "hud: Marker: Launch ship",
+        "popup: Hint: Walk to the console and press Button West to launch the ship.",
+        "hud: Title: Launch control",
+        "hud: Prompt: Launch [Button West]",
+        "hud: Task: Take scrap on the street",
+        "sound: siren (LaunchControl)",
+        "scene: scene \"ShipCrashScene\" loaded",
+        "scene: scene \"StreetScene\" loaded",
+        "hud: Task: Take scrap on the street",
+        "hud: Marker: Take scrap",
+        "popup: Hint: Take the glowing scrap with Button West.",
+        "hud: Item bar: Scrap, empty, Extend",
+        "hud: QuickMessage: PICKED UP",
+        "hud: Task: Take second scrap on the street",
+        "hud: Item bar: Scrap, Scrap, Extend",
+        "hud: Marker: Recycler",
+        "hud: Task: Move scrap to recycler",
+        "file: Data/SavedGame/Save0.sav written",
+        "hud: Title: Recycler",
+        "hud: RecycledScrap: 2",
+        "hud: RecycledSilver: 10",
+        "hud: Marker: Take engine",
+        "hud: Task: Take engine on the street",
+        "sound: recycler-done (Recycler)",
+        "popup: Hint: Press Button North to grab the engine, and again to let go.",
+        "hud: Marker: Return engine",
+        "hud: Task: Return engine to the ship",
+        "hud: Task: Take engine on the street",
+        "hud: Marker: Computer",
+        "hud: Task: Open the upgrade store",
+        "hud: StoreSilver: 10",
+        "hud: Store flashlight: 0 stars, cost 10, ads 0/3",
+        "hud: Store zeus: 0 stars, cost 15, ads 0/3",
+        "hud: Store electricity: 1 stars, cost 50, ads 0/3",
+        "hud: Marker: Main Entrance",
+        "hud: Task: Go to the abandoned base",
+        "hud: Store flashlight: 1 stars, cost 30, ads 0/3",
+        "hud: Item bar: Flashlight, empty, empty, Extend",
+        "hud: StoreSilver: 0",
+        "hud: Shoot button: Flashlight",
+        "hud: Item bar: [Flashlight], empty, empty, Extend",
+        "hud: Shoot button hidden",
+        "hud: Item bar: Flashlight, empty, empty, Extend",
+        "info: Zombie1 wakes",
+        "info: Zombie1 screams",
+        "hud: Title: Main entrance",
+        "scene: scene \"SceneLoader\" loaded",
+        "hud: Tip: Tip: ",
+        "info: game state carried into OfficeScene",
+        "scene: scene \"OfficeScene\" loaded",
+        "popup: Rate us",
+        "file: Data/SavedGame/Save1.sav written",
+        "hud: ObjectiveNotice: You have new objectives, press [Select] to check it.",
+        "scene: cutscene \"office-intro\" started",
+        "scene: cutscene \"office-intro\" ended",
+        "hud: Game paused",
+        "hud: Game resumed",
+        "popup: SecondLeftLabel: 2",
+        "popup: SecondLeftLabel: 1",
+        "popup: Interstitial ad shown",
+        "popup: Interstitial ad closed",
+        "note: the run ends",
+    };
+    size_t from = 0;
+    for (const std::string& line : inOrder) {
+        const size_t found = text.find(line, from);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" missing or out of order in\n" << text;
+        from = found + line.size();
+    }
     auto count = [&text](const std::string& line) {
         int n = 0;
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count("popup: Hint: Walk to the console and press"), 1) << text;
-    EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
+    EXPECT_EQ(count("popup: Rate us"), 1) << text;
+    EXPECT_EQ(count("info: Zombie1 strikes you"), 0) << "the yard's fence keeps it off the street\n" << text;
+    EXPECT_EQ(text.find("hud: Task: ", text.find("scene: scene \"OfficeScene\" loaded")), std::string::npos)
+        << "the tutorial ends on arrival in the base\n" << text;
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
+    {
+        std::lock_guard lock(mutex);
+        for (const char* event : {"\"Type\":\"StartShipLaunch\"", "\"Type\":\"PickupScrap\"", "\"Type\":\"OpenRecycler\"",
+                                  "\"Type\":\"PickupEngine\"", "\"Type\":\"DropEngine\"", "\"Type\":\"InstallEngine\"",
+                                  "\"Type\":\"OpenEquipmentComputer\"", "\"Type\":\"EquipmentUpgrade\"",
+                                  "\"Type\":\"MeetZombie\"", "\"Type\":\"PassTrain\""})
+            EXPECT_NE(posted.find(event), std::string::npos) << event << "\n" << posted;
+        for (int step = 1; step <= 6; ++step)
+            EXPECT_NE(posted.find("\"Type\":\"PassTrainStep\",\"SubType\":\"" + std::to_string(step) + "\""),
+                      std::string::npos)
+                << step << "\n" << posted;
+    }
+
+    // The second start: no terms window, the splash opens the street, and no task is shown.
+    logs.Clear();
+    EXPECT_EQ(Run({"--run", WriteRun(R"({"seconds": 12, "steps": []})")}), 0) << err.str();
+    const std::string again = out.str();
+    EXPECT_EQ(again.find("popup: TermsFlow"), std::string::npos) << again;
+    EXPECT_NE(again.find("scene: scene \"StreetScene\" loaded"), std::string::npos) << again;
+    EXPECT_EQ(again.find("scene: scene \"ShipStartScene\" loaded"), std::string::npos) << again;
+    EXPECT_EQ(again.find("hud: Task: "), std::string::npos) << again;
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
@@ -130,8 +237,9 @@ TEST_F(RunnerTest, PlayerRunWalksRunsCrouchesJumpsFallsClimbsAndDiesOnce) {
     EXPECT_TRUE(logs.Errors().empty()) << logs.Dump();
 }
 
-// The held-items run: the crate's knock, six shots at the metal wall counting down, the empty click,
-// the battery flashlight drawn and switched on by its draw clip, metal steps, the flashlight off.
+// The held-items run: the archive's revolver with its bullets, six shots in the lobby counting down
+// and the empty click; then in the wreck the battery flashlight taken, drawn and switched on by its
+// draw clip, metal steps, the flashlight off.
 TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndWalksOnMetal) {
     EXPECT_EQ(Run({"--run", std::string(SHIPWRECK_ASSETS_DIR) + "/Runs/HeldItems.json"}), 0) << err.str();
     const std::string text = out.str();
@@ -141,26 +249,24 @@ TEST_F(RunnerTest, HeldItemsRunShootsTheMagazineEmptySwitchesToTheFlashlightAndW
         for (size_t i = text.find(line); i != std::string::npos; i = text.find(line, i + 1)) ++n;
         return n;
     };
-    EXPECT_GE(count("sound: Crate_Impact (Crate)"), 1) << "the crate lands with a knock\n" << text;
     EXPECT_EQ(count("sound: Revolver_Fire ("), 6) << "seven presses, one of them held, empty the six rounds\n" << text;
-    EXPECT_EQ(count("sound: BulletImpact_Metal ("), 6) << text;
-    size_t previous = at("hud: BulletsText: 6");
-    ASSERT_NE(previous, std::string::npos) << text;
+    size_t previous = at("hud: Inventory: Painkillers, Revolver 6");
+    ASSERT_NE(previous, std::string::npos) << "the bullets taken load the revolver\n" << text;
     for (int left = 5; left >= 0; --left) {
-        const size_t line = at("hud: BulletsText: " + std::to_string(left));
-        ASSERT_NE(line, std::string::npos) << left << "\n" << text;
-        EXPECT_LT(previous, line) << left;
-        EXPECT_EQ(count("hud: BulletsText: " + std::to_string(left)), 1) << left;
-        previous = line;
+        const std::string line = "hud: Inventory: Painkillers, Revolver " + std::to_string(left) + "\n";
+        const size_t shown = text.find(line, previous);
+        ASSERT_NE(shown, std::string::npos) << left << "\n" << text;
+        EXPECT_EQ(count(line), left == 0 ? 2 : 1) << left;  // before the bullets load it, and after the sixth shot
+        previous = shown;
     }
     const size_t empty = at("sound: Revolver_Empty (");
     ASSERT_NE(empty, std::string::npos) << text;
-    EXPECT_LT(at("hud: BulletsText: 0"), empty);
+    EXPECT_LT(previous, empty);
     EXPECT_EQ(count("sound: Flashlight_Click ("), 2) << "on when drawn, off when put away\n" << text;
-    const size_t light = at("note: Light: the revolver goes away");
-    const size_t click = at("sound: Flashlight_Click (");
-    EXPECT_LT(light, click);
-    const size_t walk = at("note: walk east on the metal floor");
+    const size_t light = at("note: Light: the battery flashlight comes out");
+    EXPECT_LT(at("hud: QuickMessage: PICKED UP BATTERY FLASHLIGHT"), light);
+    EXPECT_LT(light, at("sound: Flashlight_Click ("));
+    const size_t walk = at("note: walk west on the metal floor");
     const size_t off = at("note: Light again");
     int steps = 0;
     for (size_t i = text.find("sound: Footstep_Metal_", walk); i != std::string::npos && i < off;
