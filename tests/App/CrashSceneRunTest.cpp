@@ -1,5 +1,6 @@
 #include "App/RunOptions.h"
 #include "App/Runner.h"
+#include "tests/App/RunWith.h"
 #include "tests/Host/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <string>
 
 namespace {
-
-// The play time of the first printed line holding `text`; negative when there is none.
-double TimeOf(const std::string& printed, const std::string& text) {
-    const size_t at = printed.find(text);
-    if (at == std::string::npos) return -1;
-    const size_t lineStart = printed.rfind('\n', at);
-    double t = -1;
-    std::sscanf(printed.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), "[ %lf]", &t);
-    return t;
-}
 
 class CrashSceneRunTest : public testhost::EngineTest {};
 
@@ -35,8 +26,8 @@ TEST_F(CrashSceneRunTest, TheBundledCrashShakesFifteenSecondsThenOpensTheStreet)
     std::ostringstream out, err;
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
     const std::string printed = out.str();
-    const double crash = TimeOf(printed, "scene: scene \"ShipCrashScene\" loaded");
-    const double street = TimeOf(printed, "scene: scene \"StreetScene\" loaded");
+    const double crash = apptest::TimeOf(printed, "scene: scene \"ShipCrashScene\" loaded");
+    const double street = apptest::TimeOf(printed, "scene: scene \"StreetScene\" loaded");
     ASSERT_GT(crash, 0) << printed;
     ASSERT_GT(street, crash) << printed;
     EXPECT_NEAR(street - crash, 15.0, 0.2) << printed;

@@ -11,16 +11,6 @@
 
 namespace {
 
-// The play time of the first printed line holding `text`; negative when there is none.
-double TimeOf(const std::string& printed, const std::string& text) {
-    const size_t at = printed.find(text);
-    if (at == std::string::npos) return -1;
-    const size_t lineStart = printed.rfind('\n', at);
-    double t = -1;
-    std::sscanf(printed.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), "[ %lf]", &t);
-    return t;
-}
-
 class LaunchRunTest : public testhost::EngineTest {};
 
 // A new player: after the terms the splash opens the bridge by itself; Use at the lever pulls it
@@ -37,9 +27,9 @@ TEST_F(LaunchRunTest, ANewPlayersLeverLeadsThroughTheCrashIntoTheStreet) {
     std::string printed;
     ASSERT_EQ(apptest::RunWith(tempRoot / "run", {"--run", path.string()}, &printed), 0) << printed;
 
-    const double bridge = TimeOf(printed, "scene: scene \"ShipStartScene\" loaded");
-    const double crash = TimeOf(printed, "scene: scene \"ShipCrashScene\" loaded");
-    const double street = TimeOf(printed, "scene: scene \"StreetScene\" loaded");
+    const double bridge = apptest::TimeOf(printed, "scene: scene \"ShipStartScene\" loaded");
+    const double crash = apptest::TimeOf(printed, "scene: scene \"ShipCrashScene\" loaded");
+    const double street = apptest::TimeOf(printed, "scene: scene \"StreetScene\" loaded");
     ASSERT_GT(bridge, 1.0) << printed;
     EXPECT_LT(bridge, 1.5) << "the splash routes at once after the terms\n" << printed;
     ASSERT_GT(crash, bridge) << printed;

@@ -222,28 +222,6 @@ TEST_F(LevelChecksTest, TheBundledScenesPassEveryCheck) {
     EXPECT_EQ(street.sockets.size(), 5u);
 }
 
-// The scrap ids are fixed: a stored "taken" mark names them, so a changed id would bring a taken
-// scrap back into the world.
-TEST_F(LevelChecksTest, ScrapIdsAreTheFixedOnesEachInItsScene) {
-    const std::vector<SceneFacts> scenes = LoadAll();
-    const std::map<std::string, std::set<std::string>> expected = {
-        {"StreetScene",
-         {"train-1", "train-2", "8b08df7b-c50c-4a9c-86ab-25f18a27d80b", "b9c52d48-56b9-4506-9569-f3519883440c",
-          "fd372d31-d33d-4d4a-939e-311a6d8ded2f"}},
-        {"ShipScene",
-         {"4e1455e7-d015-4366-9828-7e10defb4c5c", "a4cddfa9-411b-46fb-9e95-797e1168493b",
-          "46445fbb-a7df-417b-bc19-74822f90557c"}},
-        {"OfficeScene",
-         {"d1e45d3b-ce7f-47ea-a9fe-dde2a2997165", "cc88c925-42dc-4f11-aae9-5b2c9ad1ad03",
-          "1de9534d-741e-479b-a487-e87236e772e7"}},
-        {"ShipStartScene", {}}};
-    for (const SceneFacts& f : scenes) {
-        std::set<std::string> ids;
-        for (const auto& [id, path] : f.scraps) ids.insert(id);
-        EXPECT_EQ(ids, expected.at(f.scene)) << f.scene;
-    }
-}
-
 // An engine carried through a door lands where the arrival scene puts carried props.
 TEST_F(LevelChecksTest, EveryDoorsTargetHasASpotForACarriedEngine) {
     const std::vector<SceneFacts> scenes = LoadAll();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace apptest {
+
+// The play time of the first printed line holding `text`; negative when there is none.
+inline double TimeOf(const std::string& printed, const std::string& text) {
+    const size_t at = printed.find(text);
+    if (at == std::string::npos) return -1;
+    const size_t lineStart = printed.rfind('\n', at);
+    double t = -1;
+    std::sscanf(printed.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), "[ %lf]", &t);
+    return t;
+}
 
 // A file's bytes as they lie on disk; empty when it does not read.
 inline std::string ReadRaw(const std::filesystem::path& path) {
