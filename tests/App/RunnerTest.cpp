@@ -160,6 +160,7 @@ TEST_F(RunnerTest, BundledRunPlaysTheTutorialFromTheTermsToTheOfficesInterstitia
         "info: game state carried into OfficeScene",
         "scene: scene \"OfficeScene\" loaded",
         "popup: Rate us",
+        "popup: Rate us closed",
         "file: Data/SavedGame/Save1.sav written",
         "hud: ObjectiveNotice: You have new objectives, press [Select] to check it.",
         "scene: cutscene \"office-intro\" started",
@@ -183,7 +184,7 @@ TEST_F(RunnerTest, BundledRunPlaysTheTutorialFromTheTermsToTheOfficesInterstitia
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count("popup: Rate us"), 1) << text;
+    EXPECT_EQ(count("popup: Rate us\n"), 1) << text;
     EXPECT_EQ(count("info: Zombie1 strikes you"), 0) << "the yard's fence keeps it off the street\n" << text;
     EXPECT_EQ(text.find("hud: Task: ", text.find("scene: scene \"OfficeScene\" loaded")), std::string::npos)
         << "the tutorial ends on arrival in the base\n" << text;

@@ -42,10 +42,16 @@ void RateUsUIController::Show() {
 
 void RateUsUIController::OnRateButtonClicked() {
     Brisel::Sdk::RateUsManager::RateUs();
-    gameObject().SetActive(false);
+    Hide();
 }
 
-void RateUsUIController::OnCloseButtonClicked() { gameObject().SetActive(false); }
+void RateUsUIController::OnCloseButtonClicked() { Hide(); }
+
+void RateUsUIController::Hide() {
+    if (!gameObject().activeSelf()) return;
+    gameObject().SetActive(false);
+    engine::Observe(engine::ObservationKind::Popup, "Rate us closed");
+}
 
 void RateUsUIController::Reflect(engine::TypeBuilder<RateUsUIController>& type) {
     type.Field("laterButton", &RateUsUIController::laterButton);

@@ -32,6 +32,10 @@ public:
     engine::Ref<engine::Button> laterButton;
     engine::Ref<engine::Button> rateButton;
     engine::Ref<engine::Button> closeButton;
+
+private:
+    // Hides the window and says so once.
+    void Hide();
 };
 
 }  // namespace Root::Ui::RateUs

@@ -76,6 +76,9 @@ TEST_P(RateUsButtonTest, EveryButtonHidesTheWindowAndOnlyRateLeadsToTheStore) {
     Step();
     (window->*c.button)->Press();
     EXPECT_FALSE(window->gameObject().activeSelf());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "popup: Rate us");
+    EXPECT_EQ(lines.back(), "popup: Rate us closed");
     EXPECT_EQ(Brisel::Sdk::RateUsManager::IsRated(), c.rates);
     EXPECT_EQ(Opened().size(), c.rates ? 1u : 0u);
     if (c.rates) {
